@@ -1,0 +1,24 @@
+#include "engine/core/component.h"
+
+#include "engine/core/world.h"
+#include "engine/routine/routine.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+void Component::set_enabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    object_->world_->on_component_enabled_changed(*this);
+}
+
+RoutineHandle Component::start_routine(Routine routine) {
+    return object_->world_->routines().start(*this, std::move(routine));
+}
+
+void Component::stop_routine(const RoutineHandle& handle) { object_->world_->routines().stop(handle); }
+
+void Component::stop_all_routines() { object_->world_->routines().stop_host(*this); }
+
+}  // namespace eng

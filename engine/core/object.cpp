@@ -1,0 +1,68 @@
+#include "engine/core/object.h"
+
+#include <vector>
+
+#include "engine/core/type_info.h"
+
+namespace eng {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots{Slot{}};  // slot 0 is never used: a zero handle is always stale
+    std::vector<std::uint32_t> free;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+}  // namespace
+
+Object::Object() {
+    Table& t = table();
+    std::uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    t.slots[index].object = this;
+    handle_ = {index, t.slots[index].generation};
+}
+
+Object::~Object() {
+    Table& t = table();
+    Slot& s = t.slots[handle_.index];
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    t.free.push_back(handle_.index);
+}
+
+std::string_view Object::type_name() const {
+    const TypeInfo* info = type_info();
+    return info ? std::string_view(info->full_name) : std::string_view("Object");
+}
+
+std::string Object::describe() const {
+    const TypeInfo* info = type_info();
+    return name_ + " (" + (info ? info->short_name : std::string("Object")) + ")";
+}
+
+Object* detail::resolve(Handle h) {
+    const Table& t = table();
+    if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+}
+
+bool is_alive(const Object* o) { return o && detail::resolve(o->handle()) == o; }
+
+}  // namespace eng

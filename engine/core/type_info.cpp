@@ -1,0 +1,45 @@
+#include "engine/core/type_info.h"
+
+#include <unordered_map>
+
+namespace eng::types {
+namespace {
+
+struct Registry {
+    std::vector<TypeInfo*> list;
+    std::unordered_map<std::string, TypeInfo*> by_full;
+    std::unordered_map<std::string, std::vector<TypeInfo*>> by_short;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+void add(TypeInfo* info) {
+    Registry& r = registry();
+    auto [it, inserted] = r.by_full.emplace(info->full_name, info);
+    if (!inserted) {
+        for (auto& t : r.list) if (t == it->second) t = info;
+        auto& shorts = r.by_short[it->second->short_name];
+        for (auto& t : shorts) if (t == it->second) t = info;
+        it->second = info;
+        return;
+    }
+    r.list.push_back(info);
+    r.by_short[info->short_name].push_back(info);
+}
+
+const TypeInfo* find(std::string_view name) {
+    Registry& r = registry();
+    std::string key(name);
+    if (auto it = r.by_full.find(key); it != r.by_full.end()) return it->second;
+    if (auto it = r.by_short.find(key); it != r.by_short.end() && it->second.size() == 1) return it->second[0];
+    return nullptr;
+}
+
+const std::vector<TypeInfo*>& all() { return registry().list; }
+
+}  // namespace eng::types

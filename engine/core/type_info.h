@@ -1,0 +1,68 @@
+#pragma once
+/// Run-time type information for engine classes: the dotted full name used in data files and
+/// logs, a factory, the per-type creation order, which lifecycle hooks a component overrides, and
+/// the list of authored fields that drives loading, copying and inspection.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class Object;
+class FieldCodec;
+
+/// Reaches a field from its owner (passed as `void*` to the registered class).
+struct FieldAccessor {
+    virtual ~FieldAccessor() = default;
+    virtual void* get(void* owner) const = 0;
+};
+
+/// One authored field of a class or record: a name, a codec for its value type, and an accessor.
+struct FieldInfo {
+    std::string name;
+    const FieldCodec* codec = nullptr;
+    const FieldAccessor* accessor = nullptr;
+    bool required = false;
+    void* get(void* owner) const { return accessor->get(owner); }
+};
+
+/// Which lifecycle hooks a component class overrides, so the runtime calls only those.
+struct HookFlags {
+    bool frame = false;
+    bool late_frame = false;
+    bool physics_step = false;
+    bool trigger = false;
+    bool application_pause = false;
+};
+
+enum class TypeKind : std::uint8_t { component, asset, record };
+
+struct TypeInfo {
+    std::string full_name;   ///< "Tarnwick.Bank.Currency"
+    std::string short_name;  ///< "Currency"
+    TypeKind kind = TypeKind::component;
+    /// Creates a default-constructed instance (nullptr for abstract classes).
+    Object* (*create)() = nullptr;
+    /// `static_cast` from Object* to the registered class, as void* (the owner of its fields).
+    void* (*from_object)(Object*) = nullptr;
+    /// Components of a creation batch run their creation hooks ordered by this, then by file order.
+    int creation_order = 0;
+    HookFlags hooks;
+    std::vector<FieldInfo> fields;
+    /// Tests whether an object is of this type or a derived one.
+    bool (*is_instance)(const Object*) = nullptr;
+};
+
+namespace types {
+
+/// Registers a type. Later registrations of the same full name replace earlier ones.
+void add(TypeInfo* info);
+/// The type with that full name (or, when unambiguous, that short name), or nullptr.
+const TypeInfo* find(std::string_view name);
+/// Every registered type, in registration order.
+const std::vector<TypeInfo*>& all();
+
+}  // namespace types
+
+}  // namespace eng

@@ -1,0 +1,201 @@
+#pragma once
+/// The world runs everything: it owns the scene objects, calls the lifecycle hooks in a fixed
+/// order, keeps the clocks, hosts routines, applies scene loads and processes destruction.
+///
+/// One frame (`step_frame`):
+///   a. apply a scene load requested during the previous frame
+///   b. advance the clocks
+///   c. first-frame hooks (on_start) of pending components, in creation order
+///   d. each due physics step: on_physics_step hooks, systems' physics (bodies, triggers with their
+///      callbacks), then routines waiting for the next physics step
+///   e. systems' input (devices, input actions, UI pointer events)
+///   f. on_frame hooks, in the order the components started
+///   g. routines waiting for a frame, a time or another routine, in the order they started
+///   h. systems' library updates (tweens, spline followers, path agents, animators)
+///   i. on_late_frame hooks
+///   j. systems' render, then routines waiting for the end of the frame
+///   k. destruction of everything destroyed during the frame (and timed destroys now due)
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/scene_object.h"
+#include "engine/time/clock.h"
+
+namespace eng {
+
+class RoutineScheduler;
+
+/// A loaded scene. Objects that survive scene loads belong to the world's survivors scene.
+struct Scene {
+    std::string name;
+    int build_index = -1;
+};
+
+/// An engine service driven by the frame loop (physics, input, tweens, navigation ...).
+class System {
+public:
+    virtual ~System() = default;
+    /// Within a physics step, after the components' on_physics_step hooks.
+    virtual void physics_step(float /*dt*/) {}
+    /// Once per frame before the on_frame hooks.
+    virtual void input() {}
+    /// Once per frame after routines resumed, with the frame's game time.
+    virtual void library_update(float /*dt*/) {}
+    /// Once per frame after the late hooks.
+    virtual void render() {}
+    /// Lower runs first within each phase.
+    virtual int order() const { return 0; }
+};
+
+/// What a scene load asks for: a name, or a build index when the name is empty.
+struct SceneRequest {
+    std::string name;
+    int build_index = -1;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world being run (exactly one exists at a time).
+    static World& current();
+    static World* current_or_null();
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    RoutineScheduler& routines() { return *routines_; }
+
+    // Objects.
+    /// A new empty active object in the active scene (or under `parent`), hooks run at once.
+    SceneObject& create_object(std::string name, Transform* parent = nullptr);
+    /// An object whose hooks wait for `commit`: loaders build a whole batch, then commit it.
+    SceneObject& create_object_deferred(std::string name, Transform* parent, bool active);
+    /// A hidden template original: never active, never found by searches, never hooked.
+    SceneObject& create_template_object(std::string name, Transform* parent);
+    /// Runs creation and enable hooks of every active component under the given roots as one
+    /// batch (ordered by type creation order, then file order), then queues their first frames.
+    void commit(const std::vector<SceneObject*>& roots);
+
+    /// Destroys at the end of the frame (or after `delay` seconds of game time): the object and its
+    /// children, or a single component.
+    void destroy(SceneObject& object, float delay = 0.0f);
+    void destroy(Component& component);
+
+    // Scenes.
+    Scene& active_scene() { return *active_scene_; }
+    Scene& survivors_scene() { return *survivors_; }
+    /// Applied at the start of the next frame: every non-surviving object is destroyed with its
+    /// hooks, then the loader builds the new scene.
+    void request_scene_load(SceneRequest request);
+    using SceneLoader = std::function<void(World&, const SceneRequest&)>;
+    void set_scene_loader(SceneLoader loader) { scene_loader_ = std::move(loader); }
+    /// Makes a fresh empty active scene (used by loaders and tests).
+    Scene& begin_scene(std::string name, int build_index);
+    /// Marks the object's root to survive scene loads.
+    void keep_across_loads(SceneObject& object);
+    /// Raised after a scene load: previous and new scene names.
+    std::vector<std::function<void(const std::string&, const std::string&)>> on_active_scene_changed;
+
+    // Lookup (objects active in hierarchy, in creation order).
+    template <class T>
+    T* find_first() const {
+        for (SceneObject* o : objects_)
+            if (o && o->active_in_hierarchy())
+                if (T* t = o->get_component<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void find_all(std::vector<T*>& out) const {
+        for (SceneObject* o : objects_)
+            if (o && o->active_in_hierarchy()) o->get_components<T>(out);
+    }
+    SceneObject* find_with_tag(std::string_view tag) const;
+    SceneObject* find_by_name(std::string_view name) const;
+    const std::vector<SceneObject*>& objects() const { return objects_; }
+
+    // Systems.
+    template <class S>
+    S& system() {
+        for (auto& e : systems_)
+            if (e.type == std::type_index(typeid(S))) return static_cast<S&>(*e.system);
+        auto s = std::make_unique<S>();
+        S& ref = *s;
+        add_system(std::type_index(typeid(S)), std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* find_system() const {
+        for (auto& e : systems_)
+            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
+        return nullptr;
+    }
+
+    // Running.
+    void step_frame(double real_dt);
+    /// Calls on_application_pause on every active component.
+    void set_application_paused(bool paused);
+    /// Destroys every object, survivors included, with their hooks. Idempotent.
+    void shutdown();
+    bool is_shut_down() const { return shut_down_; }
+    /// Functions run by `shutdown` after every object is gone (the preference store's flush ...).
+    std::vector<std::function<void()>> on_shutdown;
+
+    /// Registers a component with the hook lists when it starts (internal).
+    void hook_started(Component& c);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    struct SystemEntry {
+        std::type_index type;
+        std::unique_ptr<System> system;
+    };
+    struct TimedDestroy {
+        double due;
+        Ref<Object> target;
+    };
+
+    void add_system(std::type_index type, std::unique_ptr<System> s);
+    SceneObject& new_object(std::string name, Transform* parent);
+    void on_active_changed(SceneObject& object);
+    void activate(const std::vector<SceneObject*>& activated);
+    void deactivate(const std::vector<SceneObject*>& deactivated);
+    void run_creation_batch(std::vector<Component*>& batch);
+    void on_component_attached(Component& c);
+    void on_component_enabled_changed(Component& c);
+    void run_pending_starts();
+    void process_destroys();
+    void apply_scene_load();
+    void destroy_scene_objects(bool include_survivors);
+    void destroy_now(SceneObject& root, std::vector<SceneObject*>& dying);
+    void destroy_component_now(Component& c);
+
+    Clock clock_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* active_scene_ = nullptr;
+    Scene* survivors_ = nullptr;
+    std::vector<SceneObject*> objects_;  // creation order; null entries are compacted
+    std::vector<std::unique_ptr<SceneObject>> owned_;  // swap-removed; index kept on the object
+    std::vector<Component*> pending_start_;
+    std::vector<Component*> frame_list_, late_list_, physics_list_, pause_list_;
+    std::vector<Ref<Object>> destroy_queue_;
+    std::vector<TimedDestroy> timed_destroys_;
+    std::vector<SystemEntry> systems_;
+    std::vector<System*> systems_ordered_;
+    SceneLoader scene_loader_;
+    std::unique_ptr<SceneRequest> pending_load_;
+    std::uint64_t next_creation_index_ = 1;
+    bool shut_down_ = false;
+};
+
+}  // namespace eng
