@@ -46,6 +46,8 @@ Object::~Object() {
     t.free.push_back(handle_.index);
 }
 
+const TypeInfo* Object::type_info() const { return types::find(typeid(*this)); }
+
 std::string_view Object::type_name() const {
     const TypeInfo* info = type_info();
     return info ? std::string_view(info->full_name) : std::string_view("Object");

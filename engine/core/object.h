@@ -30,8 +30,8 @@ public:
     virtual const std::string& name() const { return name_; }
     virtual void set_name(std::string name) { name_ = std::move(name); }
     Handle handle() const { return handle_; }
-    /// The registered type, or nullptr for unregistered classes.
-    virtual const TypeInfo* type_info() const { return nullptr; }
+    /// The registered type of the object's class, or nullptr for unregistered classes.
+    virtual const TypeInfo* type_info() const;
     /// Dotted full type name ("Tarnwick.Bank.Currency"), or "Object" when unregistered.
     std::string_view type_name() const;
     /// `name + " (" + short type name + ")"`, used in messages about an object.

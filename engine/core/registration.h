@@ -53,6 +53,7 @@ TypeInfo& register_type(const std::string& full_name, TypeKind kind) {
     }
     t.hooks = hook_flags_of<T>();
     types::add(&t);
+    types::bind(typeid(T), &t);
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/type_info.h"
 
+#include <typeindex>
 #include <unordered_map>
 
 namespace eng::types {
@@ -9,6 +10,7 @@ struct Registry {
     std::vector<TypeInfo*> list;
     std::unordered_map<std::string, TypeInfo*> by_full;
     std::unordered_map<std::string, std::vector<TypeInfo*>> by_short;
+    std::unordered_map<std::type_index, TypeInfo*> by_cpp;
 };
 
 Registry& registry() {
@@ -41,5 +43,13 @@ const TypeInfo* find(std::string_view name) {
 }
 
 const std::vector<TypeInfo*>& all() { return registry().list; }
+
+const TypeInfo* find(const std::type_info& cpp_type) {
+    auto& m = registry().by_cpp;
+    auto it = m.find(std::type_index(cpp_type));
+    return it == m.end() ? nullptr : it->second;
+}
+
+void bind(const std::type_info& cpp_type, TypeInfo* info) { registry().by_cpp[std::type_index(cpp_type)] = info; }
 
 }  // namespace eng::types

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace eng {
@@ -49,7 +50,10 @@ struct TypeInfo {
     /// Components of a creation batch run their creation hooks ordered by this, then by file order.
     int creation_order = 0;
     HookFlags hooks;
+    /// Authored fields; built on first use by `describe` (see engine/data/fields.h).
     std::vector<FieldInfo> fields;
+    void (*describe)(TypeInfo&) = nullptr;
+    bool fields_built = false;
     /// Tests whether an object is of this type or a derived one.
     bool (*is_instance)(const Object*) = nullptr;
 };
@@ -62,6 +66,10 @@ void add(TypeInfo* info);
 const TypeInfo* find(std::string_view name);
 /// Every registered type, in registration order.
 const std::vector<TypeInfo*>& all();
+/// The registered type of a C++ class, by its type_info; nullptr when unregistered.
+const TypeInfo* find(const std::type_info& cpp_type);
+/// Associates a C++ class with its registered type.
+void bind(const std::type_info& cpp_type, TypeInfo* info);
 
 }  // namespace types
 

@@ -82,6 +82,35 @@ SceneObject& World::create_template_object(std::string name, Transform* parent) 
     return o;
 }
 
+void World::discard(SceneObject& object) {
+    std::vector<SceneObject*> sub;
+    std::vector<Transform*> stack{&object.transform_};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        sub.push_back(&t->scene_object());
+        for (Transform* c : t->children()) stack.push_back(c);
+    }
+    if (Transform* p = object.transform_.parent()) {
+        auto& siblings = p->children_;
+        siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+        object.transform_.parent_ = nullptr;
+    }
+    for (SceneObject* o : sub) {
+        o->dying_ = true;
+        for (auto& c : o->components_) c->dying_ = true;
+    }
+    std::erase_if(objects_, [](SceneObject* o) { return o->dying_; });
+    for (SceneObject* o : sub) {
+        const std::size_t i = o->owned_index_;
+        if (i != owned_.size() - 1) {
+            std::swap(owned_[i], owned_.back());
+            owned_[i]->owned_index_ = i;
+        }
+        owned_.pop_back();
+    }
+}
+
 void World::commit(const std::vector<SceneObject*>& roots) {
     std::vector<SceneObject*> activated, deactivated;
     for (SceneObject* root : roots) {

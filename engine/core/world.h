@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/clock.h"
 
@@ -70,6 +71,8 @@ public:
     static World& current();
     static World* current_or_null();
 
+    ProjectSettings& project() { return project_; }
+    const ProjectSettings& project() const { return project_; }
     Clock& clock() { return clock_; }
     const Clock& clock() const { return clock_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -84,6 +87,9 @@ public:
     /// Runs creation and enable hooks of every active component under the given roots as one
     /// batch (ordered by type creation order, then file order), then queues their first frames.
     void commit(const std::vector<SceneObject*>& roots);
+
+    /// Deletes an object that never ran hooks (a half-built batch), with its subtree, at once.
+    void discard(SceneObject& object);
 
     /// Destroys at the end of the frame (or after `delay` seconds of game time): the object and its
     /// children, or a single component.
@@ -179,6 +185,7 @@ private:
     void destroy_now(SceneObject& root, std::vector<SceneObject*>& dying);
     void destroy_component_now(Component& c);
 
+    ProjectSettings project_;
     Clock clock_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::vector<std::unique_ptr<Scene>> scenes_;
