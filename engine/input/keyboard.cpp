@@ -1,0 +1,15 @@
+#include "engine/input/keyboard.h"
+
+namespace eng::input {
+
+void Keyboard::release_all() {
+    for (ButtonLatch& key : keys_)
+        key.release();
+}
+
+void Keyboard::latch() {
+    for (ButtonLatch& key : keys_)
+        key.latch();
+}
+
+}  // namespace eng::input
