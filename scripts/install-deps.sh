@@ -11,7 +11,7 @@ packages=(
   # engine
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev librecast-dev
   # window, rendering, UI drawing, audio
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   # offscreen rendering for screenshots and window tests
   xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
