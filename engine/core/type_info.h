@@ -3,6 +3,7 @@
 /// logs, a factory, the per-type creation order, which lifecycle hooks a component overrides, and
 /// the list of authored fields that drives loading, copying and inspection.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -23,7 +24,7 @@ struct FieldAccessor {
 struct FieldInfo {
     std::string name;
     const FieldCodec* codec = nullptr;
-    const FieldAccessor* accessor = nullptr;
+    std::shared_ptr<const FieldAccessor> accessor;
     bool required = false;
     void* get(void* owner) const { return accessor->get(owner); }
 };

@@ -33,8 +33,8 @@ struct MemberAccessor final : FieldAccessor {
 
 template <class T, class B>
 struct BaseAccessor final : FieldAccessor {
-    const FieldAccessor* inner;
-    explicit BaseAccessor(const FieldAccessor* i) : inner(i) {}
+    std::shared_ptr<const FieldAccessor> inner;
+    explicit BaseAccessor(std::shared_ptr<const FieldAccessor> i) : inner(std::move(i)) {}
     void* get(void* owner) const override { return inner->get(static_cast<B*>(static_cast<T*>(owner))); }
 };
 
@@ -50,7 +50,7 @@ public:
     template <class V, class C>
     Fields& field(const char* name, V C::*member) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.fields.push_back({name, &codec_for<V>(), new detail::MemberAccessor<T, V>(member), false});
+        info_.fields.push_back({name, &codec_for<V>(), std::make_shared<detail::MemberAccessor<T, V>>(member), false});
         return *this;
     }
     template <class V, class C>
@@ -69,7 +69,7 @@ public:
             detail::describe_fn<B>(fb);
         }
         for (auto& fi : tmp.fields)
-            info_.fields.push_back({fi.name, fi.codec, new detail::BaseAccessor<T, B>(fi.accessor), fi.required});
+            info_.fields.push_back({fi.name, fi.codec, std::make_shared<detail::BaseAccessor<T, B>>(fi.accessor), fi.required});
         return *this;
     }
 
