@@ -1,0 +1,152 @@
+#include "engine/window/overlay.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/window/error.h"
+#include "engine/window/renderer.h"
+#include "engine/window/screenshot.h"
+#include "offscreen_window.h"
+
+namespace {
+
+using eng::window::Image;
+using eng::window::Overlay;
+
+constexpr glm::vec4 black{0.0f, 0.0f, 0.0f, 1.0f};
+
+class OverlayDrawing : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = wk_test::open_offscreen_window();
+        ASSERT_NE(window_, nullptr);
+        renderer_ = std::make_unique<eng::window::Renderer>(*window_);
+        overlay_ = std::make_unique<Overlay>(*window_);
+    }
+
+    /// Clears the frame to black and runs `draw` inside an overlay frame.
+    template <typename Draw>
+    Image frame(Draw draw) {
+        renderer_->begin_frame(black, eng::window::Camera{});
+        renderer_->end_frame();
+        overlay_->begin_frame();
+        draw(*overlay_);
+        overlay_->end_frame();
+        return capture_frame(*window_);
+    }
+
+    std::unique_ptr<eng::window::Window> window_;
+    std::unique_ptr<eng::window::Renderer> renderer_;
+    std::unique_ptr<Overlay> overlay_;
+};
+
+/// The bounding box of every pixel that is not black, as (min x, min y, max x, max y) in screen
+/// pixels from the bottom-left; (-1, ...) when there is none.
+glm::ivec4 lit_bounds(const Image& image) {
+    glm::ivec4 box{-1, -1, -1, -1};
+    for (int row = 0; row < image.height; ++row) {
+        for (int x = 0; x < image.width; ++x) {
+            const glm::u8vec4 p = image.pixel(x, row);
+            if (p.x + p.y + p.z == 0) {
+                continue;
+            }
+            const int y = image.height - 1 - row;
+            box = box.x < 0 ? glm::ivec4(x, y, x, y)
+                            : glm::ivec4(std::min(box.x, x), std::min(box.y, y),
+                                         std::max(box.z, x), std::max(box.w, y));
+        }
+    }
+    return box;
+}
+
+TEST_F(OverlayDrawing, RectanglesAndFilledImagesCoverTheirPixelsFromTheBottomLeft) {
+    const Image image = frame([](Overlay& overlay) {
+        overlay.fill_rect({{10.0f, 20.0f}, {50.0f, 30.0f}}, {1.0f, 0.0f, 0.0f, 1.0f});
+        overlay.image({{100.0f, 20.0f}, {100.0f, 30.0f}}, {0.0f, 1.0f, 0.0f, 1.0f}, 0.25f);
+        overlay.image({{100.0f, 100.0f}, {100.0f, 30.0f}}, {0.0f, 0.0f, 1.0f, 1.0f}, 0.0f);
+        overlay.image({{100.0f, 150.0f}, {100.0f, 30.0f}}, {0.0f, 0.0f, 1.0f, 1.0f}, 3.0f);
+    });
+    const struct {
+        glm::vec2 at;
+        glm::u8vec4 colour;
+    } cases[] = {
+        {{11, 21}, {255, 0, 0, 255}},    {{59, 49}, {255, 0, 0, 255}},
+        {{35, 51}, {0, 0, 0, 255}},      {{61, 35}, {0, 0, 0, 255}},
+        {{101, 35}, {0, 255, 0, 255}},   {{124, 35}, {0, 255, 0, 255}},
+        {{126, 35}, {0, 0, 0, 255}},     {{150, 115}, {0, 0, 0, 255}},
+        {{199, 165}, {0, 0, 255, 255}},  {{201, 165}, {0, 0, 0, 255}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(image.pixel_at_screen(c.at), c.colour) << c.at.x << ", " << c.at.y;
+    }
+}
+
+TEST_F(OverlayDrawing, TextIsDrawnInItsColourAroundItsAnchor) {
+    const glm::vec2 anchor{160.0f, 120.0f};
+    glm::vec2 extent{0.0f};
+    const Image image = frame([&](Overlay& overlay) {
+        extent = overlay.text_size("Hello 42", 32.0f);
+        overlay.text(anchor, "Hello 42", {1.0f, 1.0f, 0.0f, 1.0f}, 32.0f);
+    });
+    ASSERT_GT(extent.x, 32.0f);
+    EXPECT_NEAR(extent.y, 32.0f, 1.0f);
+    const glm::ivec4 box = lit_bounds(image);
+    ASSERT_GE(box.x, 0) << "no text drawn";
+    EXPECT_GE(box.x, int(anchor.x - extent.x / 2) - 1);
+    EXPECT_LE(box.z, int(anchor.x + extent.x / 2) + 1);
+    EXPECT_GE(box.y, int(anchor.y - extent.y / 2) - 1);
+    EXPECT_LE(box.w, int(anchor.y + extent.y / 2) + 1);
+    EXPECT_GT(box.z - box.x, int(extent.x * 0.7f)) << "the text spans its measured width";
+    // Glyph cores carry the full colour.
+    bool saw_yellow = false;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        saw_yellow |= image.rgba[i] == 255 && image.rgba[i + 1] == 255 && image.rgba[i + 2] == 0;
+    }
+    EXPECT_TRUE(saw_yellow);
+}
+
+TEST_F(OverlayDrawing, WorldLabelSitsOnItsProjectedPointAndNotBehindTheEye) {
+    eng::window::Camera camera;
+    camera.position = {0.0f, 0.0f, -10.0f};
+    bool behind_drawn = true;
+    const Image image = frame([&](Overlay& overlay) {
+        behind_drawn = overlay.world_text(camera, {0.0f, 0.0f, -20.0f}, "X", glm::vec4(1.0f), 30);
+        EXPECT_TRUE(overlay.world_text(camera, {2.0f, 1.0f, 0.0f}, "X", glm::vec4(1.0f), 30.0f,
+                                       eng::window::TextAlign::left));
+    });
+    EXPECT_FALSE(behind_drawn);
+    const glm::vec3 at = world_to_screen(camera, {320.0f, 240.0f}, {2.0f, 1.0f, 0.0f});
+    const glm::ivec4 box = lit_bounds(image);
+    ASSERT_GE(box.x, 0);
+    EXPECT_NEAR(box.x, at.x, 4.0f) << "left-aligned: the label starts at the point";
+    EXPECT_NEAR((box.y + box.w) * 0.5f, at.y, 6.0f) << "centred vertically on the point";
+}
+
+TEST_F(OverlayDrawing, DrawingOutsideAFrameIsRefused) {
+    EXPECT_THROW(overlay_->fill_rect({}, black), eng::window::Error);
+    EXPECT_THROW(overlay_->end_frame(), eng::window::Error);
+    overlay_->begin_frame();
+    EXPECT_THROW(overlay_->begin_frame(), eng::window::Error);
+    overlay_->end_frame();
+    EXPECT_FALSE(overlay_->wants_pointer());
+    EXPECT_THROW(Overlay second(*window_), eng::window::Error);
+}
+
+TEST(OverlayFont, UnreadableOrInvalidFontFileIsRefusedNamingIt) {
+    const auto window = wk_test::open_offscreen_window();
+    ASSERT_NE(window, nullptr);
+    const std::string not_a_font = std::string(__FILE__);
+    for (const std::string& path : {std::string("/no/such/font.ttf"), not_a_font}) {
+        try {
+            Overlay overlay(*window, {.font_file = path});
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const eng::window::Error& error) {
+            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
+        }
+    }
+    // After a refusal a good overlay can still be made.
+    Overlay overlay(*window);
+    overlay.begin_frame();
+    overlay.end_frame();
+}
+
+}  // namespace
