@@ -14,6 +14,8 @@
 #include "engine/platform/log.h"
 #include "engine/time/headless_driver.h"
 
+#include <glm/glm.hpp>
+
 namespace eng::testing {
 
 class Harness {
@@ -31,6 +33,14 @@ public:
     void run_seconds(double seconds) { driver_.run_seconds(seconds); }
     /// One frame of a given length (for long-frame cases).
     void step_frame(double seconds) { world_->step_frame(seconds); }
+    // Input through the same devices a player's touches reach (pixels, origin bottom-left).
+    /// Puts a finger down; it is seen at the next frame.
+    void touch_down(glm::vec2 position);
+    void touch_move(glm::vec2 position);
+    void touch_up();
+    /// A drag from `from` to `to` over `frames` frames (finger down, moves, stays down).
+    void drag(glm::vec2 from, glm::vec2 to, int frames);
+
     /// Destroys everything with its hooks, as the application's end does.
     void shutdown() { world_->shutdown(); }
 
@@ -38,6 +48,8 @@ private:
     log::Capture log_;
     std::unique_ptr<World> world_;
     HeadlessDriver driver_;
+    glm::vec2 finger_{0, 0};
+    bool finger_down_ = false;
 };
 
 }  // namespace eng::testing
