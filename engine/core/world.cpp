@@ -20,7 +20,7 @@ int creation_order_of(const Component* c) {
 World::World() {
     if (g_current) throw std::logic_error("a World already exists; destroy it before making another");
     g_current = this;
-    routines_ = std::make_unique<RoutineScheduler>();
+    routines_ = std::make_unique<RoutineScheduler>(clock_);
     scenes_.push_back(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1}));
     survivors_ = scenes_.back().get();
     begin_scene("Untitled", -1);

@@ -68,9 +68,8 @@ bool WaitAwaiter::await_ready() const noexcept {
 void WaitAwaiter::await_suspend(Routine::handle_type h) noexcept {
     RoutineTask* t = h.promise().task;
     if (!t) return;
-    World& world = World::current();
-    const Clock& clock = world.clock();
-    RoutineScheduler& s = world.routines();
+    RoutineScheduler& s = *t->scheduler;
+    const Clock& clock = s.clock();
     t->wait = kind;
     switch (kind) {
         case WaitKind::frame: t->until_frame = clock.frame_count() + 1; break;
@@ -93,19 +92,19 @@ bool RoutineHandle::is_running() const {
 // ---- scheduler -------------------------------------------------------------------------------
 
 RoutineScheduler::~RoutineScheduler() {
-    for (RoutineTask& t : tasks_)
-        if (t.live && t.root) t.root.destroy();
+    for (auto& t : tasks_)
+        if (t->live && t->root) t->root.destroy();
 }
 
 RoutineTask* RoutineScheduler::find(RoutineHandle h) {
     if (h.generation == 0 || h.index >= tasks_.size()) return nullptr;
-    RoutineTask& t = tasks_[h.index];
+    RoutineTask& t = *tasks_[h.index];
     return t.live && t.generation == h.generation ? &t : nullptr;
 }
 
 std::size_t RoutineScheduler::running_count() const {
     std::size_t n = 0;
-    for (const RoutineTask& t : tasks_) n += t.live ? 1 : 0;
+    for (const auto& t : tasks_) n += t->live ? 1 : 0;
     return n;
 }
 
@@ -122,13 +121,14 @@ RoutineHandle RoutineScheduler::start(Component& host, Routine routine) {
         free_.pop_back();
     } else {
         index = static_cast<std::uint32_t>(tasks_.size());
-        tasks_.emplace_back();
+        tasks_.push_back(std::make_unique<RoutineTask>());
     }
-    RoutineTask& t = tasks_[index];
+    RoutineTask& t = *tasks_[index];
     const std::uint32_t generation = t.generation;
     t = RoutineTask{};
     t.generation = generation;
     t.index = index;
+    t.scheduler = this;
     t.live = true;
     t.root = routine.release();
     t.leaf = t.root;
@@ -175,7 +175,8 @@ void RoutineScheduler::stop(RoutineHandle h) {
 
 void RoutineScheduler::stop_host(Component& host) {
     if (host.routine_count_ == 0) return;
-    for (RoutineTask& t : tasks_) {
+    for (auto& p : tasks_) {
+        RoutineTask& t = *p;
         if (!t.live || t.host != &host) continue;
         if (t.running) t.stopped = true;
         else finish(t);

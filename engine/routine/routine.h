@@ -15,7 +15,7 @@
 /// is deactivated. A frame wait always resumes in a later frame, never in the same one.
 #include <coroutine>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -25,6 +25,7 @@ namespace eng {
 class Component;
 class Clock;
 struct RoutineTask;
+class RoutineScheduler;
 
 /// Identifies a started routine. False once it has ended or was stopped.
 struct RoutineHandle {
@@ -118,6 +119,7 @@ struct RoutineTask {
     std::uint64_t until_frame = 0;
     std::uint64_t until_step = 0;
     RoutineHandle target{};
+    RoutineScheduler* scheduler = nullptr;
     std::uint32_t generation = 1;
     std::uint32_t index = 0;
     bool live = false;
@@ -131,8 +133,9 @@ class RoutineScheduler {
 public:
     enum class Phase : std::uint8_t { frame, physics_step, end_of_frame };
 
-    RoutineScheduler() = default;
+    explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {}
     ~RoutineScheduler();
+    const Clock& clock() const { return *clock_; }
 
     RoutineHandle start(Component& host, Routine routine);
     void stop(RoutineHandle h);
@@ -150,7 +153,8 @@ public:
 private:
     void run(RoutineTask& t);
     void finish(RoutineTask& t);
-    std::deque<RoutineTask> tasks_;
+    const Clock* clock_;
+    std::vector<std::unique_ptr<RoutineTask>> tasks_;
     std::vector<std::uint32_t> free_;
     std::vector<RoutineHandle> order_;
     std::uint64_t physics_steps_ = 0;
