@@ -138,3 +138,12 @@ struct AnimatorController {
 std::int32_t name_hash(std::string_view name);
 
 }  // namespace eng::anim
+
+namespace eng {
+// Data files (registered in wk_motion) read a controller with a codec of its own that refuses one
+// `validate` rejects. Declared here so that no file can pick the generic record codec by accident.
+template <class V, class Enable>
+struct Codec;
+template <>
+struct Codec<anim::AnimatorController, void>;
+}  // namespace eng

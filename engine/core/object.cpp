@@ -55,7 +55,7 @@ std::string_view Object::type_name() const {
 
 std::string Object::describe() const {
     const TypeInfo* info = type_info();
-    return name_ + " (" + (info ? info->short_name : std::string("Object")) + ")";
+    return name() + " (" + (info ? info->short_name : std::string("Object")) + ")";
 }
 
 Object* detail::resolve(Handle h) {

@@ -71,4 +71,12 @@ struct AnimationCurve {
     friend bool operator==(const AnimationCurve&, const AnimationCurve&) = default;
 };
 
+// Data files (registered in wk_motion: records "Keyframe" and "AnimationCurve") read a curve's key
+// list with a codec of its own that refuses a curve `validate` rejects. Declared here so that no
+// file can pick the generic list codec for it by accident.
+template <class V, class Enable>
+struct Codec;
+template <>
+struct Codec<std::vector<Keyframe>, void>;
+
 }  // namespace eng

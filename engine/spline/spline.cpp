@@ -115,16 +115,28 @@ Spline::Location Spline::locate(float distance) const {
 
 glm::vec3 Spline::position_at(float distance) const {
     if (segments_.empty()) return single_point_;
-    Location at = locate(distance);
+    return position_of(locate(distance));
+}
+
+glm::vec3 Spline::tangent_at(float distance) const {
+    if (segments_.empty()) return glm::vec3(0.0f);
+    return tangent_of(locate(distance));
+}
+
+Spline::Sample Spline::sample_at(float distance) const {
+    if (segments_.empty()) return Sample{single_point_, glm::vec3(0.0f)};
+    const Location at = locate(distance);
+    return Sample{position_of(at), tangent_of(at)};
+}
+
+glm::vec3 Spline::position_of(Location at) const {
     const Segment& s = segments_[at.segment];
     float u = at.u;
     if (u >= 1.0f) return s.end;
     return ((s.a * u + s.b) * u + s.c) * u + s.d;
 }
 
-glm::vec3 Spline::tangent_at(float distance) const {
-    if (segments_.empty()) return glm::vec3(0.0f);
-    Location at = locate(distance);
+glm::vec3 Spline::tangent_of(Location at) const {
     const Segment& s = segments_[at.segment];
     float u = at.u;
     glm::vec3 derivative = (3.0f * s.a * u + 2.0f * s.b) * u + s.c;

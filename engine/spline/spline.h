@@ -51,6 +51,13 @@ class Spline {
     glm::vec3 position_at(float distance) const;
     /// Unit direction of travel at `distance`; zero for a spline of fewer than two points.
     glm::vec3 tangent_at(float distance) const;
+    /// A point of the curve with its direction of travel.
+    struct Sample {
+        glm::vec3 position{0.0f};
+        glm::vec3 tangent{0.0f};
+    };
+    /// `position_at` and `tangent_at` of `distance` with one lookup.
+    Sample sample_at(float distance) const;
 
     /// The points as given.
     const std::vector<glm::vec3>& points() const { return authored_; }
@@ -71,6 +78,8 @@ class Spline {
         float u;
     };
     Location locate(float distance) const;
+    glm::vec3 position_of(Location at) const;
+    glm::vec3 tangent_of(Location at) const;
 
     std::vector<glm::vec3> authored_;
     SplineKind kind_ = SplineKind::catmull_rom;
