@@ -139,7 +139,7 @@ void put(std::string_view key, T&& value) {
     } else {
         s.encoder.invalidate();  // the entry moves to another section
     }
-    it->second = Value(std::forward<T>(value));
+    it->second.template emplace<Stored>(std::forward<T>(value));
     s.dirty = true;
 }
 
