@@ -1,0 +1,68 @@
+#pragma once
+/// Collider components: a sphere, box or capsule on a scene object, solid or trigger, placed by the
+/// object's transform (position, rotation, lossy scale) and its layer. Trigger contacts reach the
+/// components of both objects through `on_trigger_enter/stay/exit(other)`. A collider belongs to
+/// the `Body` on its object or nearest ancestor, if any; without one it is static (or moved by
+/// whoever moves its transform). Disabling or destroying a collider ends its contacts without exits.
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/math/bounds.h"
+#include "engine/physics/ids.h"
+#include "engine/physics/shape.h"
+
+namespace eng {
+
+class Body;
+
+class Collider : public Component {
+public:
+    /// Centre of the shape in the object's local space.
+    glm::vec3 center{0.0f};
+    /// A trigger reports contacts and never pushes nor is pushed.
+    bool trigger = false;
+
+    bool is_trigger() const { return trigger; }
+    void set_trigger(bool on);
+    /// The world-space box around the shape as last placed (zero box when not in the world).
+    Bounds bounds() const;
+    /// The body this collider moves with, or nullptr.
+    Body* attached_body() const;
+    physics::ColliderId physics_id() const { return id_; }
+
+    /// The shape in the object's local frame (before scale).
+    virtual physics::Shape local_shape() const = 0;
+
+    void on_enable() override;
+    void on_disable() override;
+
+private:
+    friend class PhysicsSystem;
+    physics::ColliderId id_;
+    physics::Shape placed_shape_;
+};
+
+class SphereCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    physics::Shape local_shape() const override { return physics::Sphere{center, radius}; }
+};
+
+class BoxCollider final : public Collider {
+public:
+    glm::vec3 size{1.0f};
+    physics::Shape local_shape() const override { return physics::Box{center, size * 0.5f}; }
+};
+
+class CapsuleCollider final : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2.0f;
+    /// Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
+    int direction = 1;
+    physics::Shape local_shape() const override {
+        return physics::Capsule{center, radius, height, static_cast<physics::Axis>(direction < 0 || direction > 2 ? 1 : direction)};
+    }
+};
+
+}  // namespace eng

@@ -1,0 +1,216 @@
+#include "engine/physics/trigger_contacts.h"
+
+#include <algorithm>
+
+namespace eng::physics {
+namespace {
+
+ContactEvent make_event(ContactPhase phase, const ColliderSlot& trigger, std::uint32_t trigger_slot,
+                        const ColliderSlot& other, std::uint32_t other_slot) {
+    return {phase, {trigger_slot, trigger.generation}, {other_slot, other.generation}, trigger.user_data,
+            other.user_data};
+}
+
+ContactEvent make_event(ContactPhase phase, const ColliderSlot& trigger, std::uint32_t trigger_slot,
+                        const ContactEntry& e) {
+    return {phase, {trigger_slot, trigger.generation}, {e.other, e.other_generation}, trigger.user_data,
+            e.other_user_data};
+}
+
+// Notes that `other` overlaps `trigger` in this step. `hint`, when given, is where `other` was in
+// the list last time; it is tried first and updated.
+void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, std::uint32_t other_slot,
+            std::uint32_t* hint) {
+    auto& list = trigger.contacts;
+    const std::uint32_t epoch = ws.flags[other_slot].epoch;
+    // Lists are short: a forward scan beats a binary search until they are not.
+    auto it = list.begin();
+    if (hint && *hint < list.size() && list[*hint].other_seq == other.seq) {
+        it += *hint;
+    } else if (list.size() > 16) {
+        it = std::lower_bound(list.begin(), list.end(), other.seq,
+                              [](const ContactEntry& e, std::uint64_t seq) { return e.other_seq < seq; });
+    } else {
+        while (it != list.end() && it->other_seq < other.seq) ++it;
+    }
+    if (hint) *hint = static_cast<std::uint32_t>(it - list.begin());
+    if (it != list.end() && it->other_seq == other.seq) {
+        if (it->other_epoch != epoch) {
+            // The old contact ended silently (the other was disabled meanwhile); this is a new one.
+            it->other_epoch = epoch;
+            it->fresh = true;
+        }
+        it->seen = ws.step_stamp;
+        it->other_user_data = other.user_data;
+        return;
+    }
+    list.insert(it, ContactEntry{other.seq, other.user_data, other_slot, other.generation, epoch, ws.step_stamp, true});
+}
+
+bool contains(const Aabb& outer, const Aabb& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
+}
+
+// A moving collider remembers the static colliders near it (within a margin) and asks the static
+// grids again only when it leaves that margin or the static set changes.
+void gather_near_static(WorldState& ws, std::uint32_t slot) {
+    ColliderSlot& c = ws.colliders[slot];
+    const glm::vec3 margin(0.125f * ws.def.cell_size);
+    c.fat = {ws.bounds[slot].min - margin, ws.bounds[slot].max + margin};
+    c.near_static.clear();
+    auto keep = [&](std::uint32_t other) { c.near_static.push_back({other, no_slot}); };
+    if (c.is_trigger) ws.grids[0].query(c.fat, keep);
+    ws.grids[2].query(c.fat, keep);
+    c.near_version = ws.static_version;
+}
+
+void clear_dirty(WorldState& ws) {
+    for (const std::uint32_t slot : ws.dirty) ws.flags[slot].dirty = false;
+    ws.dirty.clear();
+}
+
+}  // namespace
+
+void update_contacts(WorldState& ws) {
+    if (ws.def.broadphase == Broadphase::grid) update_contacts_grid(ws);
+    else update_contacts_all_pairs(ws);
+    clear_dirty(ws);
+}
+
+void update_contacts_grid(WorldState& ws) {
+    // 1. Find the pairs that involve a changed collider. A pair of two changed colliders is handled
+    //    by the one in the lower slot. Solids look only for triggers, so the solid grids are needed
+    //    only when a trigger changed.
+    bool trigger_changed = false;
+    for (const std::uint32_t slot : ws.dirty) trigger_changed |= ws.colliders[slot].is_trigger;
+    ensure_grids(ws, trigger_changed, true);
+    for (std::size_t i = 0; i < ws.dirty.size(); ++i) {
+        const std::uint32_t slot = ws.dirty[i];
+        ColliderSlot& c = ws.colliders[slot];
+        if (!c.alive || !c.enabled) continue;
+        // `hint` speeds up finding `c` in the other's list when the other is a trigger.
+        auto test = [&](std::uint32_t other_slot, std::uint32_t* hint) {
+            if (other_slot == slot) return;
+            ColliderSlot& o = ws.colliders[other_slot];
+            if (ws.flags[other_slot].dirty && other_slot < slot) return;
+            if (!may_touch(ws, c, o) || !colliders_overlap(c, o)) return;
+            if (c.is_trigger) record(ws, c, o, other_slot, nullptr);
+            if (o.is_trigger) record(ws, o, c, slot, hint);
+        };
+        auto pair = [&](std::uint32_t other_slot) { test(other_slot, nullptr); };
+        const Aabb& bounds = ws.bounds[slot];
+        if (c.grid == 1 || c.grid == 3) {
+            if (c.near_version != ws.static_version || !contains(c.fat, bounds)) gather_near_static(ws, slot);
+            for (NearEntry& near : c.near_static)
+                if (overlaps(ws.bounds[near.slot], bounds)) test(near.slot, &near.hint);
+            if (c.is_trigger) ws.grids[1].query(bounds, pair);
+            ws.grids[3].query(bounds, pair);
+        } else {
+            visit_bounds(ws, bounds, c.is_trigger, true, pair);
+        }
+    }
+
+    // 2. Walk the triggers in creation order: drop contacts that ended silently, raise exits for
+    //    changed pairs not found again, enters for new ones.
+    ws.events.clear();
+    ws.enters.clear();
+    std::size_t kept_triggers = 0;
+    std::size_t stays = 0;
+    for (const auto& [seq, slot] : ws.trigger_order) {
+        ColliderSlot& t = ws.colliders[slot];
+        if (!t.alive || t.seq != seq || !t.is_trigger) {
+            if (t.seq == seq) t.in_trigger_order = false;
+            continue;
+        }
+        ws.trigger_order[kept_triggers++] = {seq, slot};
+        const bool trigger_dirty = ws.flags[slot].dirty;
+        std::size_t kept = 0;
+        for (ContactEntry& e : t.contacts) {
+            const SlotFlags& o = ws.flags[e.other];
+            if (o.epoch != e.other_epoch) continue;  // destroyed or disabled: ends without an exit
+            if ((trigger_dirty || o.dirty) && e.seen != ws.step_stamp) {
+                ws.events.push_back(make_event(ContactPhase::exit, t, slot, e));
+                continue;
+            }
+            if (e.fresh) {
+                e.fresh = false;
+                ws.enters.push_back(make_event(ContactPhase::enter, t, slot, e));
+            }
+            t.contacts[kept++] = e;
+        }
+        t.contacts.resize(kept);
+        stays += kept;
+    }
+    ws.trigger_order.resize(kept_triggers);
+    ws.events.insert(ws.events.end(), ws.enters.begin(), ws.enters.end());
+
+    // 3. A stay for every pair that overlaps now.
+    for (const auto& [seq, slot] : ws.trigger_order) {
+        const ColliderSlot& t = ws.colliders[slot];
+        for (const ContactEntry& e : t.contacts) ws.events.push_back(make_event(ContactPhase::stay, t, slot, e));
+    }
+    ws.contact_count = stays;
+}
+
+void update_contacts_all_pairs(WorldState& ws) {
+    auto& next = ws.next_pairs;
+    next.clear();
+    for (std::uint32_t ti = 0; ti < ws.colliders.size(); ++ti) {
+        const ColliderSlot& t = ws.colliders[ti];
+        if (!t.alive || !t.enabled || !t.is_trigger) continue;
+        for (std::uint32_t oi = 0; oi < ws.colliders.size(); ++oi) {
+            const ColliderSlot& o = ws.colliders[oi];
+            if (oi == ti || !o.alive || !o.enabled) continue;
+            // A pair of triggers is tested once and recorded both ways.
+            if (o.is_trigger && oi < ti) continue;
+            if (!may_touch(ws, t, o) || !overlaps(ws.bounds[ti], ws.bounds[oi]) || !colliders_overlap(t, o)) continue;
+            const std::uint32_t te = ws.flags[ti].epoch;
+            const std::uint32_t oe = ws.flags[oi].epoch;
+            next.push_back({t.seq, o.seq, ti, oi, te, oe});
+            if (o.is_trigger) next.push_back({o.seq, t.seq, oi, ti, oe, te});
+        }
+    }
+    auto less = [](const PairRecord& a, const PairRecord& b) {
+        return a.trigger_seq != b.trigger_seq ? a.trigger_seq < b.trigger_seq : a.other_seq < b.other_seq;
+    };
+    std::sort(next.begin(), next.end(), less);
+
+    auto still_valid = [&](const PairRecord& p) {
+        const ColliderSlot& t = ws.colliders[p.trigger];
+        const ColliderSlot& o = ws.colliders[p.other];
+        return t.alive && o.alive && ws.flags[p.trigger].epoch == p.trigger_epoch && ws.flags[p.other].epoch == p.other_epoch;
+    };
+    auto event = [&](ContactPhase phase, const PairRecord& p) {
+        return make_event(phase, ws.colliders[p.trigger], p.trigger, ws.colliders[p.other], p.other);
+    };
+
+    ws.events.clear();
+    ws.enters.clear();
+    const auto& previous = ws.pairs;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < previous.size() || j < next.size()) {
+        const bool take_previous = j == next.size() || (i < previous.size() && less(previous[i], next[j]));
+        const bool take_next = i == previous.size() || (j < next.size() && less(next[j], previous[i]));
+        if (take_previous) {
+            if (still_valid(previous[i])) ws.events.push_back(event(ContactPhase::exit, previous[i]));
+            ++i;
+        } else if (take_next) {
+            ws.enters.push_back(event(ContactPhase::enter, next[j]));
+            ++j;
+        } else {
+            // The same two colliders: a continuing contact unless one of them was reset meanwhile.
+            if (previous[i].trigger_epoch != next[j].trigger_epoch || previous[i].other_epoch != next[j].other_epoch)
+                ws.enters.push_back(event(ContactPhase::enter, next[j]));
+            ++i;
+            ++j;
+        }
+    }
+    ws.events.insert(ws.events.end(), ws.enters.begin(), ws.enters.end());
+    for (const PairRecord& p : next) ws.events.push_back(event(ContactPhase::stay, p));
+    ws.contact_count = next.size();
+    std::swap(ws.pairs, ws.next_pairs);
+}
+
+}  // namespace eng::physics

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/physics/body.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_system.h"
+#include "engine/testing/harness.h"
+
+namespace {
+
+class ContactLog : public eng::Component {
+public:
+    std::vector<std::string> events;
+    void on_trigger_enter(eng::Collider& other) override { events.push_back("enter " + other.name()); }
+    void on_trigger_stay(eng::Collider& other) override { events.push_back("stay " + other.name()); }
+    void on_trigger_exit(eng::Collider& other) override { events.push_back("exit " + other.name()); }
+};
+
+struct Scene : ::testing::Test {
+    eng::testing::Harness h{0.02};  // one physics step per frame
+    eng::SceneObject& add_sphere(const char* name, glm::vec3 at, bool trigger, float radius = 0.5f) {
+        auto& o = h.world().create_object(name);
+        o.transform().set_position(at);
+        auto& c = o.add_component<eng::SphereCollider>();
+        c.radius = radius;
+        c.set_trigger(trigger);
+        return o;
+    }
+};
+
+TEST_F(Scene, TwoCollidersInOneTriggerGiveTwoStaysPerStep) {
+    auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
+    auto& log = zone.add_component<ContactLog>();
+    add_sphere("A", {1, 0, 0}, false);
+    add_sphere("B", {-1, 0, 0}, false);
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter A", "enter B", "stay A", "stay B"}));
+    log.events.clear();
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"stay A", "stay B"}));
+}
+
+TEST_F(Scene, OtherPartyHearsTheContactToo) {
+    add_sphere("Zone", {0, 0, 0}, true, 3.0f);
+    auto& a = add_sphere("A", {1, 0, 0}, false);
+    auto& log = a.add_component<ContactLog>();
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter Zone", "stay Zone"}));
+}
+
+TEST_F(Scene, DestroyedOrDeactivatedColliderLeavesNoExit) {
+    auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
+    auto& log = zone.add_component<ContactLog>();
+    auto& a = add_sphere("A", {1, 0, 0}, false);
+    auto& b = add_sphere("B", {-1, 0, 0}, false);
+    h.step();
+    log.events.clear();
+    h.world().destroy(a);
+    b.set_active(false);
+    h.step();  // A still stays until its destruction at the end of this frame
+    h.step();
+    for (const auto& e : log.events) EXPECT_EQ(e.rfind("exit", 0), std::string::npos) << e;
+    EXPECT_EQ(log.events, (std::vector<std::string>{"stay A"}));
+}
+
+TEST_F(Scene, MovingOutOfTriggerExits) {
+    auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
+    auto& log = zone.add_component<ContactLog>();
+    auto& a = add_sphere("A", {1, 0, 0}, false);
+    h.step();
+    log.events.clear();
+    a.transform().set_position({10, 0, 0});
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"exit A"}));
+}
+
+TEST_F(Scene, CapsuleBodyWalkingIntoSolidBoxStopsAtItsFace) {
+    auto& wall = h.world().create_object("Wall");
+    wall.transform().set_position({0, 1, 5});
+    wall.add_component<eng::BoxCollider>().size = {10, 2, 1};  // face at z = 4.5
+    auto& walker = h.world().create_object("Walker");
+    walker.transform().set_position({0, 1, 0});
+    auto& capsule = walker.add_component<eng::CapsuleCollider>();
+    capsule.radius = 0.4f;
+    capsule.height = 2.0f;
+    auto& body = walker.add_component<eng::Body>();
+    body.use_gravity = false;
+    body.freeze_y = true;
+    h.step();
+    body.set_velocity({0, 0, 3});
+    for (int i = 0; i < 150; ++i) {
+        body.set_velocity({0, 0, 3});
+        h.step();
+    }
+    EXPECT_NEAR(walker.transform().position().z, 4.5f - 0.4f, 0.02f);
+    EXPECT_NEAR(walker.transform().position().y, 1.0f, 1e-4f);
+}
+
+TEST_F(Scene, CollidersLoadFromSceneFiles) {
+    eng::AssetDatabase db{h.world()};
+    db.load_texts({{"s.json", R"({"scene": "S", "objects": [
+        {"name": "Pen", "components": [{"type": "BoxCollider", "fields": {"size": [4, 2, 4], "is_trigger": true}}]},
+        {"name": "Herder", "position": [1, 0, 0], "components": [
+          {"type": "CapsuleCollider", "fields": {"radius": 0.4, "height": 1.8}},
+          {"type": "Body", "fields": {"use_gravity": false, "freeze_y": true}}]}]})"}});
+    db.build_scene("S");
+    h.step();
+    std::vector<eng::Collider*> found;
+    eng::PhysicsSystem::get().overlap_sphere({0, 0, 0}, 0.5f, eng::PhysicsSystem::all_layers, true, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->name(), "Pen");
+    auto hit = eng::PhysicsSystem::get().raycast({5, 0, 0}, {-1, 0, 0}, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->name(), "Herder");
+}
+
+}  // namespace
