@@ -1,0 +1,222 @@
+#include "persistence/json_binary_save_system.h"
+
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <span>
+
+#include "engine/data/fields.h"
+#include "engine/nrbf/nrbf.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/number_format.h"
+#include "engine/time/clock.h"
+#include "persistence/serializable_str_dict.h"
+
+namespace Tarnwick::SaveSystem {
+namespace {
+
+namespace files = eng::files;
+
+/// "yyyymmdd-hhmmss" in UTC.
+std::string UtcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+/// A name beside `path` that no file has yet: "<path>.corrupt-<timestamp>[-n]".
+std::string AsideName(const std::string& path) {
+    const std::string base = path + ".corrupt-" + UtcTimestamp();
+    std::string name = base;
+    for (int n = 1; files::file_exists(name) || files::folder_exists(name); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+}  // namespace
+
+// ---- reads and writes of the table -----------------------------------------------------------
+
+int JsonBinarySaveSystem::GetIntLocal(std::string_view key) { return GetIntLocal(key, 0); }
+float JsonBinarySaveSystem::GetFloatLocal(std::string_view key) { return GetFloatLocal(key, 0.0f); }
+std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key) { return GetStringLocal(key, {}); }
+
+int JsonBinarySaveSystem::GetIntLocal(std::string_view key, int defaultValue) {
+    const std::string* text = saveDict.Find(key);
+    if (text == nullptr) return defaultValue;
+    if (auto value = eng::text::parse_int(*text)) return *value;
+    eng::log::warning("[JsonBinarySaveSystem] The value \"" + *text + "\" of key \"" + std::string(key) +
+                      "\" is no integer; using " + std::to_string(defaultValue));
+    return defaultValue;
+}
+
+float JsonBinarySaveSystem::GetFloatLocal(std::string_view key, float defaultValue) {
+    const std::string* text = saveDict.Find(key);
+    if (text == nullptr) return defaultValue;
+    if (auto value = eng::text::parse_float(*text)) return *value;
+    eng::log::warning("[JsonBinarySaveSystem] The value \"" + *text + "\" of key \"" + std::string(key) +
+                      "\" is no number; using " + eng::text::format_float_g7(defaultValue));
+    return defaultValue;
+}
+
+std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key, std::string_view defaultValue) {
+    const std::string* text = saveDict.Find(key);
+    return text ? *text : std::string(defaultValue);
+}
+
+void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int value) {
+    saveDict.Set(key, eng::text::format_int(value));
+}
+void JsonBinarySaveSystem::SetFloatLocal(std::string_view key, float value) {
+    saveDict.Set(key, eng::text::format_float_g7(value));
+}
+void JsonBinarySaveSystem::SetStringLocal(std::string_view key, std::string_view value) { saveDict.Set(key, value); }
+bool JsonBinarySaveSystem::HasKeyLocal(std::string_view key) { return saveDict.Contains(key); }
+void JsonBinarySaveSystem::DeleteKeyLocal(std::string_view key) { saveDict.Remove(key); }
+void JsonBinarySaveSystem::DeleteAllLocal() { saveDict = SaveTable(); }
+
+void JsonBinarySaveSystem::CheckpointLocal() {
+    saveTimer = 0.0f;
+    Write();
+}
+
+// ---- lifecycle -------------------------------------------------------------------------------
+
+void JsonBinarySaveSystem::SceneAwake() {
+    useReadableSaves = false;
+    saveTimer = 0.0f;
+    // A second loader (arriving with a later scene) wakes the store again: reloading would throw
+    // away everything written since the last write, so the table in memory stays.
+    if (loaded_) return;
+    Load();
+}
+
+void JsonBinarySaveSystem::SceneUpdate() {
+    saveTimer += eng::time::delta_time();
+    if (saveTimer > timeBetweenSaves) {
+        saveTimer = 0.0f;
+        Write();
+    }
+}
+
+void JsonBinarySaveSystem::SceneDestroy() { Write(); }
+
+// ---- the file --------------------------------------------------------------------------------
+
+std::string JsonBinarySaveSystem::SavePath() { return files::join(eng::persistent_data_path(), FileName); }
+
+void JsonBinarySaveSystem::Load() {
+    loaded_ = true;
+    saveDict.Clear();
+    std::string path;
+    try {
+        path = SavePath();
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("[JsonBinarySaveSystem] No persistent data folder: ") + e.what() +
+                        "; starting with an empty save");
+        return;
+    }
+    if (files::file_exists(path)) {
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = files::read_all_bytes(path);
+        } catch (const files::FileError& e) {
+            KeepCorruptFileAside(path, e.reason());  // so that the next write cannot replace it
+            return;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        eng::nrbf::decode_result decoded = useReadableSaves ? eng::nrbf::from_readable_json(text)
+                                                            : eng::nrbf::decode_string_pairs(bytes);
+        if (!decoded.ok()) {
+            KeepCorruptFileAside(path, decoded.error->to_string());
+            return;
+        }
+        const std::string readable = logOperations ? (useReadableSaves ? std::string(text)
+                                                                        : eng::nrbf::to_readable_json(decoded.pairs))
+                                                   : std::string();
+        try {
+            std::optional<SaveTable> table = Utils::SerializableStrDict(std::move(decoded)).ToDict();
+            if (table) saveDict = std::move(*table);
+        } catch (const std::invalid_argument& e) {
+            KeepCorruptFileAside(path, e.what());
+            return;
+        }
+        if (logOperations) eng::log::info("load JSON:\n" + readable);
+    }
+    if (logOperations) eng::log::info("Load with success from " + path + "!");
+}
+
+void JsonBinarySaveSystem::KeepCorruptFileAside(const std::string& path, const std::string& reason) {
+    saveDict.Clear();
+    const std::string aside = AsideName(path);
+    try {
+        files::rename_file(path, aside);
+    } catch (const files::FileError& e) {
+        eng::log::error("[JsonBinarySaveSystem] The save " + path + " cannot be read (" + reason +
+                        ") and could not be kept aside: " + e.what() + "; starting with an empty save");
+        return;
+    }
+    eng::log::error("[JsonBinarySaveSystem] The save " + path + " cannot be read (" + reason + "); it was kept as " +
+                    aside + " and the game starts with an empty save");
+}
+
+bool JsonBinarySaveSystem::Write() {
+    std::string path;
+    try {
+        path = SavePath();
+        if (logOperations) eng::log::info("save JSON:\n" + eng::nrbf::to_readable_json(saveDict.Pairs()));
+        if (useReadableSaves) {
+            files::write_file_atomic(path, eng::nrbf::to_readable_json(saveDict.Pairs()));
+        } else {
+            const std::vector<std::uint8_t> bytes = eng::nrbf::encode_string_pairs(saveDict.Pairs());
+            files::write_file_atomic(path, std::span<const std::uint8_t>(bytes));
+        }
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("[JsonBinarySaveSystem] Could not write the save: ") + e.what() +
+                        "; the previous save is kept");
+        return false;
+    }
+    if (logOperations) eng::log::info("Save with success to " + path + "!");
+    return true;
+}
+
+void JsonBinarySaveSystem::ClearSave() {
+    try {
+        const std::string path = SavePath();
+        if (files::file_exists(path)) {
+            files::delete_file(path);
+            eng::log::info(path + " deleted with success!");
+        } else {
+            eng::log::info(path + " already deleted.");
+        }
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("[JsonBinarySaveSystem] Could not delete the save: ") + e.what());
+    }
+}
+
+void JsonBinarySaveSystem::LogSaveFile() {
+    try {
+        const std::string path = SavePath();
+        if (files::file_exists(path)) {
+            eng::log::info("Save File in " + path + ":\n\n" + files::read_all_text(path) + "\n\n");
+        } else {
+            eng::log::info(path + " no save file found.");
+        }
+    } catch (const std::exception& e) {
+        eng::log::error(std::string("[JsonBinarySaveSystem] Could not read the save: ") + e.what());
+    }
+}
+
+}  // namespace Tarnwick::SaveSystem
+
+WK_ASSET(Tarnwick::SaveSystem::JsonBinarySaveSystem, "Tarnwick.SaveSystem.JsonBinarySaveSystem") {
+    using Tarnwick::SaveSystem::JsonBinarySaveSystem;
+    f.base<Tarnwick::SaveSystem::Save>();
+    f.field("timeBetweenSaves", &JsonBinarySaveSystem::timeBetweenSaves);
+    f.field("useReadableSaves", &JsonBinarySaveSystem::useReadableSaves);
+    f.field("logOperations", &JsonBinarySaveSystem::logOperations);
+}

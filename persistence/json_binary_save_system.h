@@ -1,0 +1,72 @@
+#pragma once
+/// The save store that keeps its table in memory and writes it to "SaveGame.json" in the
+/// persistent data folder (asset menu "SaveSystem/JsonBinarySaveSystem").
+///
+/// The running game reads and writes the binary form (an MS-NRBF stream); the readable JSON form
+/// is used for logs and when `useReadableSaves` is set outside the game. Numbers are stored as text
+/// in the current culture (floats in the 7-digit general form). The file is always replaced
+/// atomically, so a crash during a write leaves the old or the new save, never a broken one. A
+/// file that cannot be decoded is kept aside as "SaveGame.json.corrupt-<UTC timestamp>", an error
+/// naming it is logged and the game starts with an empty table.
+///
+/// Writes: every `timeBetweenSaves` seconds of game time (`SceneUpdate`), at `CheckpointLocal`, and
+/// when the loader is destroyed (`SceneDestroy`).
+#include <string>
+#include <string_view>
+
+#include "persistence/save.h"
+#include "persistence/save_table.h"
+
+namespace Tarnwick::SaveSystem {
+
+class JsonBinarySaveSystem : public Save {
+public:
+    /// The file's name inside the persistent data folder.
+    static constexpr std::string_view FileName = "SaveGame.json";
+
+    float timeBetweenSaves = 30.0f;
+    bool useReadableSaves = true;
+    bool logOperations = false;
+    /// Game time since the last write.
+    float saveTimer = 0.0f;
+    SaveTable saveDict;
+
+    int GetIntLocal(std::string_view key) override;
+    float GetFloatLocal(std::string_view key) override;
+    std::string GetStringLocal(std::string_view key) override;
+    int GetIntLocal(std::string_view key, int defaultValue) override;
+    float GetFloatLocal(std::string_view key, float defaultValue) override;
+    std::string GetStringLocal(std::string_view key, std::string_view defaultValue) override;
+    void SetIntLocal(std::string_view key, int value) override;
+    void SetFloatLocal(std::string_view key, float value) override;
+    void SetStringLocal(std::string_view key, std::string_view value) override;
+    bool HasKeyLocal(std::string_view key) override;
+    void DeleteKeyLocal(std::string_view key) override;
+    void DeleteAllLocal() override;
+    void CheckpointLocal() override;
+
+    /// Binary form from now on; loads the file (once per store: a later call keeps the table).
+    void SceneAwake() override;
+    /// Advances the timer by the frame's game time and writes when it passes `timeBetweenSaves`.
+    void SceneUpdate() override;
+    /// Writes the file.
+    void SceneDestroy() override;
+
+    /// Replaces the table by the file's content (empty when missing or undecodable).
+    void Load();
+    /// Writes the table to the file. False (with an error logged, table kept) when the write failed.
+    bool Write();
+
+    /// The save file's path: the persistent data folder joined with `FileName`.
+    static std::string SavePath();
+    /// Deletes the save file (the table in memory is untouched).
+    static void ClearSave();
+    /// Logs the save file's content.
+    static void LogSaveFile();
+
+private:
+    void KeepCorruptFileAside(const std::string& path, const std::string& reason);
+    bool loaded_ = false;
+};
+
+}  // namespace Tarnwick::SaveSystem
