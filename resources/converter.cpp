@@ -1,0 +1,187 @@
+#include "resources/converter.h"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.h"
+#include "engine/data/asset_database.h"
+#include "engine/data/fields.h"
+#include "engine/platform/log.h"
+#include "engine/time/clock.h"
+#include "foundation/generic_coroutines.h"
+#include "resources/conversion.h"
+#include "resources/converter_variation.h"
+#include "resources/resource_holder.h"
+
+namespace Tarnwick::ForgewellFramework {
+
+ConverterVariation* Converter::Data() const { return data ? data.get() : type.get(); }
+
+Upgrades::InstanceUpgrade* Converter::GetVisualUpgrade() {
+    ConverterVariation* variation = Data();
+    return variation ? &variation->VisualUpgrade : nullptr;
+}
+
+void Converter::on_create() {
+    ConverterVariation* authored = type.get();
+    if (!authored) {
+        eng::log::error("[Converter] " + scene_object().name() + " has no converter variation; it converts nothing.");
+        isActive = false;
+        return;
+    }
+    eng::AssetDatabase* assets = eng::AssetDatabase::current_or_null();
+    data = assets ? eng::Ref<ConverterVariation>(&assets->clone_as(*authored)) : eng::Ref<ConverterVariation>(authored);
+
+    ConverterVariation& variation = *data;
+    const ConversionMenu menu = variation.Conversions.GetCurrentOther<ConversionMenu>(this, "Conversion");
+    if (menu.conversions)
+        for (const auto& conversion : *menu.conversions)
+            ovens.push_back(std::make_shared<ResourceOven>(this, conversion.get()));
+
+    if (ResourceHolder* input = inputResourceHolder.get(); input && variation.InputCapacity.Upgrade()) {
+        input->SetMaxCapacity(variation.InputCapacity.GetCurrentOther<ResourcePack>(this, "Capacity"));
+        input->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
+        subscribedInput_ = true;
+    }
+    if (ResourceHolder* output = outputResourceHolder.get(); output && variation.OutputCapacity.Upgrade()) {
+        output->SetMaxCapacity(variation.OutputCapacity.GetCurrentOther<ResourcePack>(this, "Capacity"));
+        output->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
+        subscribedOutput_ = true;
+    }
+
+    if (autoStart) {
+        StartAllConversions();
+    } else {
+        isActive = false;
+    }
+}
+
+// Routines stop when the object is deactivated; coming back, the ovens pick up where they can.
+void Converter::on_enable() {
+    if (!enabledOnce_) {
+        enabledOnce_ = true;
+        return;
+    }
+    StartAllConversions();
+}
+
+void Converter::on_destroy() {
+    isActive = false;
+    Unsubscribe();
+}
+
+void Converter::Unsubscribe() {
+    if (ResourceHolder* input = inputResourceHolder.get(); input && subscribedInput_)
+        input->OnCurrentResourcesChanged.remove(this, &Converter::ResourcesChanged);
+    if (ResourceHolder* output = outputResourceHolder.get(); output && subscribedOutput_)
+        output->OnCurrentResourcesChanged.remove(this, &Converter::ResourcesChanged);
+    subscribedInput_ = subscribedOutput_ = false;
+}
+
+void Converter::SetActive(bool active) {
+    isActive = active;
+    if (active) StartAllConversions();
+}
+
+void Converter::ResourcesChanged(ResourceHolder* /*holder*/) {
+    if (!scene_object().active_in_hierarchy()) return;  // restarted on enable
+    eng::Ref<Converter> self(this);
+    Utils::GenericCoroutines::DoAfterTime(
+        conversionDelay,
+        [self] {
+            if (self) self->StartAllConversions();
+        },
+        eng::Ref<eng::Component>(this));
+}
+
+void Converter::StartAllConversions() {
+    if (!isActive) return;
+    // A copy: a listener of the events below may change the converter.
+    const std::vector<std::shared_ptr<ResourceOven>> all = ovens;
+    for (const auto& oven : all) StartConversion(oven);
+}
+
+void Converter::StartConversion(const std::shared_ptr<ResourceOven>& oven) {
+    if (!isActive || !oven) return;
+    oven->RecoverIfStopped();
+    if (!oven->IsFinished()) return;
+    const ForgewellFramework::Conversion* recipe = oven->Conversion.get();
+    if (!recipe) {
+        eng::log::error("[ResourceOven] Conversion is not set.");
+        return;
+    }
+    ResourceHolder* output = outputResourceHolder.get();
+    if (!output) {
+        eng::log::error("[Converter] " + scene_object().name() + " has no output holder.");
+        return;
+    }
+    if (!output->CanFitAny(recipe->Output)) return;
+
+    if (std::find(activeOvens.begin(), activeOvens.end(), oven) == activeOvens.end()) {
+        if (activeOvens.empty()) OnConversionStarted.raise();
+        activeOvens.push_back(oven);
+    }
+    if (ConverterVariation* variation = Data())
+        oven->Multiplier = variation->ConversionSpeedMultiplier.GetCurrentOther<float>(this, "Multiplier");
+
+    if (!recipe->Input.IsEmpty()) {
+        ResourceHolder* input = inputResourceHolder.get();
+        if (!input || !input->CurrentResources().Contains(recipe->Input)) return;
+        input->RemoveResources(recipe->Input, true);
+    }
+    eng::Ref<Converter> self(this);
+    oven->StartConversion([self, oven] {
+        if (self) self->EndConversion(oven);
+    });
+}
+
+void Converter::EndConversion(const std::shared_ptr<ResourceOven>& oven) {
+    std::erase(activeOvens, oven);
+    if (activeOvens.empty()) OnConversionEnded.raise();
+    if (!isActive) return;
+    const ForgewellFramework::Conversion* recipe = oven->Conversion.get();
+    if (ResourceHolder* output = outputResourceHolder.get(); output && recipe) output->AddResources(recipe->Output, true);
+    eng::Ref<Converter> self(this);
+    Utils::GenericCoroutines::DoAfterTime(
+        eng::time::delta_time(),
+        [self, oven] {
+            if (self) self->StartConversion(oven);
+        },
+        eng::Ref<eng::Component>(this));
+}
+
+bool Converter::CanStartConversion() const {
+    if (!isActive) return false;
+    for (const auto& oven : ovens)
+        if (!oven->IsFinished()) return false;
+    const ResourceHolder* input = inputResourceHolder.get();
+    const ResourceHolder* output = outputResourceHolder.get();
+    bool inputHeld = false;
+    bool outputFits = false;
+    for (const auto& oven : ovens) {
+        const ForgewellFramework::Conversion* recipe = oven->Conversion.get();
+        if (!recipe) continue;
+        inputHeld = inputHeld || (input && input->currentResources.Contains(recipe->Input));
+        outputFits = outputFits || (output && output->CanFitAny(recipe->Output));
+    }
+    return inputHeld && outputFits;
+}
+
+}  // namespace Tarnwick::ForgewellFramework
+
+WK_ASSET(Tarnwick::ForgewellFramework::ConverterVariation, "Tarnwick.ForgewellFramework.ConverterVariation") {
+    using Tarnwick::ForgewellFramework::ConverterVariation;
+    f.field("Conversions", &ConverterVariation::Conversions);
+    f.field("ConversionSpeedMultiplier", &ConverterVariation::ConversionSpeedMultiplier);
+    f.field("InputCapacity", &ConverterVariation::InputCapacity);
+    f.field("OutputCapacity", &ConverterVariation::OutputCapacity);
+    f.field("VisualUpgrade", &ConverterVariation::VisualUpgrade);
+}
+
+WK_COMPONENT(Tarnwick::ForgewellFramework::Converter, "Tarnwick.ForgewellFramework.Converter") {
+    using Tarnwick::ForgewellFramework::Converter;
+    f.field("type", &Converter::type);
+    f.field("inputResourceHolder", &Converter::inputResourceHolder);
+    f.field("outputResourceHolder", &Converter::outputResourceHolder);
+    f.field("conversionDelay", &Converter::conversionDelay);
+    f.field("autoStart", &Converter::autoStart);
+}

@@ -1,0 +1,73 @@
+#pragma once
+/// A converter repeatedly takes a recipe's input out of its input holder, waits the recipe's
+/// duration (shortened by an upgradeable speed multiplier) and puts the recipe's output into its
+/// output holder. Each recipe of the current level runs in its own oven. Recipes, speed and the
+/// holders' capacities come from the converter's own copy of its variation, at levels stored per
+/// converter (ScenePersistent).
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/event/event.h"
+#include "persistence/persistable.h"
+#include "resources/i_visual_upgradeable.h"
+#include "resources/resource_oven.h"
+
+namespace Tarnwick::ForgewellFramework {
+
+class ConverterVariation;
+class ResourceHolder;
+
+class Converter : public eng::Component, public Tarnwick::Utils::IPersistable, public IVisualUpgradeable {
+public:
+    /// The first oven of an idle converter became active.
+    eng::Event<> OnConversionStarted;
+    /// The last active oven finished.
+    eng::Event<> OnConversionEnded;
+    /// The authored template; `data` is this converter's copy of it.
+    eng::Ref<ConverterVariation> type;
+    /// May be absent when every recipe produces from nothing.
+    eng::Ref<ResourceHolder> inputResourceHolder;
+    /// Required.
+    eng::Ref<ResourceHolder> outputResourceHolder;
+    /// Seconds between a holder change and the restart of every oven.
+    float conversionDelay = 0.5f;
+    bool autoStart = true;
+    eng::Ref<ConverterVariation> data;
+    bool isActive = true;
+    std::vector<std::shared_ptr<ResourceOven>> ovens;
+    std::vector<std::shared_ptr<ResourceOven>> activeOvens;
+
+    ConverterVariation* Data() const;
+    bool IsActive() const { return isActive; }
+    /// Switching on restarts every oven; switching off lets running conversions end without output.
+    void SetActive(bool active);
+    virtual void StartAllConversions();
+    /// Active, every oven finished, some recipe's input held and some recipe's output fitting.
+    bool CanStartConversion() const;
+
+    Tarnwick::Utils::PersistencyType GetPersistencyType() override {
+        return Tarnwick::Utils::PersistencyType::ScenePersistent;
+    }
+    eng::SceneObject* GetSceneObject() override { return &scene_object(); }
+    Upgrades::InstanceUpgrade* GetVisualUpgrade() override;
+
+    void on_create() override;
+    void on_enable() override;
+    void on_destroy() override;
+
+    /// Called on every change of either holder: restarts the ovens after `conversionDelay`.
+    void ResourcesChanged(ResourceHolder* holder);
+
+protected:
+    void StartConversion(const std::shared_ptr<ResourceOven>& oven);
+    void EndConversion(const std::shared_ptr<ResourceOven>& oven);
+
+private:
+    void Unsubscribe();
+    bool subscribedInput_ = false;
+    bool subscribedOutput_ = false;
+    bool enabledOnce_ = false;
+};
+
+}  // namespace Tarnwick::ForgewellFramework
