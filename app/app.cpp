@@ -3,10 +3,11 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/play_modes.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/input/input_step.h"
 #include "engine/platform/log.h"
-#include "engine/time/headless_driver.h"
 
 #ifndef WK_CONTENT_DIR
 #define WK_CONTENT_DIR "content"
@@ -21,42 +22,59 @@ std::string content_folder(const Options& o) {
     return WK_CONTENT_DIR;
 }
 
-}  // namespace
-
-int run(const Options& options) {
-    eng::log::set_min_level(options.verbose ? eng::log::Level::info : eng::log::Level::warning);
-    eng::World world;
-    eng::AssetDatabase assets(world);
-    try {
-        assets.load_folder(content_folder(options));
-    } catch (const eng::DataError& e) {
-        std::cerr << "woldkeep: broken content: " << e.what() << "\n";
-        return 2;
-    }
+/// The scene to start, or an empty string after reporting why there is none.
+std::string pick_scene(const eng::World& world, const eng::AssetDatabase& assets, const Options& options) {
     std::string scene = options.scene;
     if (scene.empty()) {
         if (world.project().build_scenes.empty()) {
             std::cerr << "woldkeep: content/project.json lists no scenes\n";
-            return 2;
+            return {};
         }
         scene = world.project().build_scenes.front();
     }
     if (!assets.has_scene(scene)) {
         std::cerr << "woldkeep: no scene named '" << scene << "'\n";
+        return {};
+    }
+    return scene;
+}
+
+}  // namespace
+
+int run(const Options& options) {
+    const bool windowed = !options.headless && options.screenshot.empty();
+    // Interactive play shows what happens; batch runs only what goes wrong.
+    eng::log::set_min_level(options.verbose || windowed ? eng::log::Level::info : eng::log::Level::warning);
+    eng::World world;
+    eng::AssetDatabase assets(world);
+    world.system<eng::input::InputStep>();
+    std::string scene;
+    try {
+        assets.load_folder(content_folder(options));
+        scene = pick_scene(world, assets, options);
+        if (scene.empty()) return 2;
+        assets.install_scene_loader();
+        assets.build_scene(scene);
+    } catch (const eng::DataError& e) {
+        std::cerr << "woldkeep: broken content: " << e.what() << "\n";
         return 2;
     }
-    assets.install_scene_loader();
-    assets.build_scene(scene);
 
-    eng::HeadlessDriver driver(world);
-    const int frames = options.frames ? *options.frames
-                       : options.seconds ? static_cast<int>(*options.seconds / driver.frame_time() + 0.5)
-                                         : 300;
-    driver.step(frames);
-    std::cout << "woldkeep: ran scene '" << scene << "' headless for " << frames << " frames ("
-              << world.clock().time() << " s of game time, " << world.objects().size() << " objects)\n";
+    int code = 0;
+    if (options.headless) {
+        code = play_headless(world, options, scene);
+    } else if (!options.screenshot.empty()) {
+        code = render_screenshot(world, options, scene);
+    } else if (!display_available()) {
+        std::cout << "woldkeep: no display found, so playing headless instead "
+                     "(use --screenshot FILE.png to render offscreen)\n";
+        code = play_headless(world, options, scene);
+    } else if ((code = play_window(world, options, scene)) < 0) {
+        std::cout << "woldkeep: playing headless instead\n";
+        code = play_headless(world, options, scene);
+    }
     world.shutdown();
-    return 0;
+    return code;
 }
 
 }  // namespace app

@@ -3,12 +3,15 @@
 
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/event/method_registry.h"
 #include "engine/platform/log.h"
 #include "engine/routine/routine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
 
 namespace demo {
 
-/// Moves its object on a circle around where it started.
+/// Moves its object on a circle around where it started, facing the way it goes.
 class Orbiter : public eng::Component {
 public:
     float radius = 2.0f;
@@ -16,8 +19,10 @@ public:
 
     void on_create() override { centre_ = transform().position(); }
     void on_frame() override {
+        const glm::vec3 from = transform().position();
         angle_ += glm::radians(degreesPerSecond) * eng::time::delta_time();
         transform().set_position(centre_ + glm::vec3(std::cos(angle_), 0, std::sin(angle_)) * radius);
+        transform().set_forward(transform().position() - from);
     }
 
 private:
@@ -43,6 +48,33 @@ private:
     }
 };
 
+/// Logs every click it is sent (a button's authored call) and shows the count on a label.
+class ClickLogger : public eng::Component {
+public:
+    eng::Ref<eng::ui::TextLabel> label;
+    std::string caption = "Clicked";
+
+    void LogClick() {
+        ++clicks_;
+        eng::log::info("[ClickLogger] the button was clicked (" + std::to_string(clicks_) + ")");
+        if (label) label->set_text(caption + " " + std::to_string(clicks_) + "x");
+    }
+
+private:
+    int clicks_ = 0;
+};
+
+/// Fills its image from empty to full every `period` seconds.
+class FillPulse : public eng::Component {
+public:
+    float period = 4.0f;
+
+    void on_frame() override {
+        if (auto* image = get_component<eng::ui::Image>(); image && period > 0)
+            image->fill_amount = std::fmod(eng::time::time(), period) / period;
+    }
+};
+
 }  // namespace demo
 
 WK_COMPONENT(demo::Orbiter, "Demo.Orbiter") {
@@ -53,3 +85,9 @@ WK_COMPONENT(demo::Ticker, "Demo.Ticker") {
     f.field("interval", &demo::Ticker::interval);
     f.field("message", &demo::Ticker::message);
 }
+WK_COMPONENT(demo::ClickLogger, "Demo.ClickLogger") {
+    f.field("label", &demo::ClickLogger::label);
+    f.field("caption", &demo::ClickLogger::caption);
+}
+WK_EXPOSE(demo::ClickLogger, LogClick);
+WK_COMPONENT(demo::FillPulse, "Demo.FillPulse") { f.field("period", &demo::FillPulse::period); }

@@ -13,7 +13,10 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
     cli.add_option("--frames", out.frames, "Stop after this many frames")->check(CLI::Range(1.0, 1.0e9));
     cli.add_option("--seconds", out.seconds, "Stop after this many game seconds")->check(CLI::Range(1.0, 1.0e9));
     cli.add_option("--seed", out.seed, "Seed of the random numbers");
-    cli.add_option("--screenshot", out.screenshot, "Save the last rendered frame as a PNG");
+    cli.add_option("--screenshot", out.screenshot,
+                   "Render --frames frames (default 1) offscreen and save the last as a PNG");
+    cli.add_option("--width", out.width, "Window width")->check(CLI::Range(64, 8192));
+    cli.add_option("--height", out.height, "Window height")->check(CLI::Range(64, 8192));
     cli.add_flag("-v,--verbose", out.verbose, "Log information lines too");
     try {
         cli.parse(argc, argv);

@@ -13,7 +13,9 @@ struct Options {
     std::optional<int> frames;     // stop after this many frames
     std::optional<double> seconds; // stop after this many game seconds
     std::uint64_t seed = 1;
-    std::string screenshot;        // write the last frame here (window builds)
+    std::string screenshot;        // render offscreen and write the last frame here (window builds)
+    int width = 540;               // window size in screen units (a portrait phone's shape)
+    int height = 960;
     bool verbose = false;
 };
 

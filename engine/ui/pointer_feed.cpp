@@ -1,0 +1,73 @@
+#include "engine/ui/pointer_feed.h"
+
+#include <algorithm>
+
+#include "engine/input/devices.h"
+#include "engine/ui/event_system.h"
+
+namespace eng::ui {
+
+PointerFeed::Press* PointerFeed::find(PointerId id) {
+    for (Press& p : presses_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+const PointerFeed::Press* PointerFeed::find(PointerId id) const {
+    for (const Press& p : presses_)
+        if (p.id == id) return &p;
+    return nullptr;
+}
+
+bool PointerFeed::claimed_by_ui(PointerId id) const {
+    const Press* p = find(id);
+    return p && p->ui;
+}
+
+bool PointerFeed::is_down(PointerId id) const { return find(id) != nullptr; }
+
+void PointerFeed::down(PointerId id, glm::vec2 screen) {
+    if (find(id)) up(id, screen);
+    EventSystem* events = EventSystem::find();
+    const bool ui = events && events->is_over_ui(screen);
+    presses_.push_back({id, ui});
+    if (ui) events->pointer_down(id, screen);
+    else input::touchscreen().begin_touch(id, screen);
+}
+
+void PointerFeed::move(PointerId id, glm::vec2 screen) {
+    Press* p = find(id);
+    EventSystem* events = EventSystem::find();
+    if (!p) {
+        if (events && id == input::Touchscreen::mouse_touch_id) events->pointer_move(id, screen);
+        return;
+    }
+    if (!p->ui) {
+        input::touchscreen().move_touch(id, screen);
+    } else if (events) {
+        events->pointer_move(id, screen);
+    }
+}
+
+void PointerFeed::up(PointerId id, glm::vec2 screen) {
+    Press* p = find(id);
+    if (!p) return;
+    const bool ui = p->ui;
+    std::erase_if(presses_, [&](const Press& x) { return x.id == id; });
+    if (!ui) {
+        input::touchscreen().end_touch(id, screen);
+    } else if (EventSystem* events = EventSystem::find()) {
+        events->pointer_up(id, screen);
+    }
+}
+
+void PointerFeed::cancel_all() {
+    EventSystem* events = EventSystem::find();
+    for (const Press& p : presses_) {
+        if (!p.ui) input::touchscreen().cancel_touch(p.id);
+        else if (events) events->pointer_cancel(p.id);
+    }
+    presses_.clear();
+}
+
+}  // namespace eng::ui

@@ -1,0 +1,84 @@
+#pragma once
+/// A world shown in a window. One `frame`:
+///   1. pump the window's events: quit (closing the window) and Escape ask to stop; focus loss
+///      pauses, focus gain resumes; the rest goes through the overlay, then `InputFeed` into the
+///      input devices and the UI event system (the UI sees presses first);
+///   2. set the input screen size to the drawable size;
+///   3. step the world by the frame's real duration — unless paused or stopping;
+///   4. draw it (SceneDrawer) and present.
+/// Pausing calls the world's application-pause hooks (true on focus loss, false on return), lets
+/// go of every key, button and pointer, and stops stepping the world, so game and real clocks
+/// stand still until focus returns. The view installs, for its life, the world systems for input
+/// (`input::InputStep`) and UI events, and an audio output playing through the sound card.
+#include <memory>
+
+#include "engine/window/audio.h"
+#include "engine/window/input_feed.h"
+#include "engine/window/overlay.h"
+#include "engine/window/renderer.h"
+#include "engine/window/scene_drawing.h"
+#include "engine/window/window.h"
+#include "engine/window/window_audio_output.h"
+
+namespace eng {
+class World;
+}
+
+namespace eng::window {
+
+/// How to open a scene view.
+struct SceneViewSettings {
+    WindowSettings window;
+    OverlaySettings overlay;
+    /// Whether to open the sound output (silent without a device either way).
+    bool sound = true;
+    AudioSettings audio;
+};
+
+class SceneView {
+public:
+    /// Opens the window, renderer, overlay and (optionally) sound; throws `Error` when the window
+    /// or GL context cannot be had.
+    explicit SceneView(World& world, const SceneViewSettings& settings = {});
+    ~SceneView();
+    SceneView(const SceneView&) = delete;
+    SceneView& operator=(const SceneView&) = delete;
+
+    /// Runs one frame of `real_dt` seconds (see above).
+    void frame(double real_dt);
+    /// Pumps and handles the pending window events only (step 1).
+    void handle_events();
+    /// Draws the world as it is into the frame target (step 4 without presenting).
+    void draw();
+
+    /// True once the window was closed or Escape pressed (or `request_quit` called).
+    bool quit_requested() const { return quit_; }
+    void request_quit() { quit_ = true; }
+    /// True between a focus loss and the next focus gain.
+    bool paused() const { return paused_; }
+    /// Pauses or resumes as focus loss and gain do.
+    void set_paused(bool paused);
+
+    World& world() { return world_; }
+    Window& window() { return *window_; }
+    Renderer& renderer() { return *renderer_; }
+    Overlay& overlay() { return *overlay_; }
+    const InputFeed& input() const { return input_; }
+    const SceneDrawer& drawer() const { return drawer_; }
+
+private:
+    void handle(const Event& event);
+
+    World& world_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<Overlay> overlay_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<WindowAudioOutput> audio_output_;
+    InputFeed input_;
+    SceneDrawer drawer_;
+    bool quit_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace eng::window
