@@ -7,7 +7,10 @@
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/input/input_step.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/random.h"
 
 #ifndef WK_CONTENT_DIR
 #define WK_CONTENT_DIR "content"
@@ -45,6 +48,8 @@ int run(const Options& options) {
     const bool windowed = !options.headless && options.screenshot.empty();
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || windowed ? eng::log::Level::info : eng::log::Level::warning);
+    if (!options.data_dir.empty()) eng::set_persistent_data_path(options.data_dir);
+    eng::random::seed(options.seed);
     eng::World world;
     eng::AssetDatabase assets(world);
     world.system<eng::input::InputStep>();
@@ -74,6 +79,9 @@ int run(const Options& options) {
         code = play_headless(world, options, scene);
     }
     world.shutdown();
+    // The last writes (saves at destruction, preferences) reach the disk before the process ends.
+    eng::prefs::flush();
+    eng::prefs::wait_until_written();
     return code;
 }
 
