@@ -12,7 +12,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "engine/testing/harness.h"
 #include "input/touch_scene.h"
 #include "economy/currency.h"

@@ -9,7 +9,7 @@
 #include "engine/data/asset_database.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/temp_folder.h"
+#include "support/temp_folder.h"
 #include "engine/testing/harness.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/static_registry.h"
 #include "engine/testing/harness.h"
-#include "engine/platform/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

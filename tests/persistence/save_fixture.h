@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/data/asset_database.h"
+#include "support/temp_folder.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/files.h"
@@ -23,24 +24,7 @@
 
 namespace save_test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wk-save-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempFolder = test_support::TempFolder;
 
 /// One run of the game.
 struct GameRun {

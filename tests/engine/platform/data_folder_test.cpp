@@ -6,7 +6,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/static_registry.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/static_registry.h"
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 

@@ -9,7 +9,7 @@ namespace test_support {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "wk-platform-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "wk-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         path_ = pattern;
     }
