@@ -112,7 +112,7 @@ TEST_F(CharacterScene, CustomersWantARandomCountInTheirRangeAndAreNumbered) {
     auto* black = db.get<Tarnwick::Bank::Currency>("black");
     for (int i = 1; i <= 30; ++i) {
         fw::CharacterControl& customer = Spawn("consumer-variation");
-        char expected[16];
+        char expected[32];
         std::snprintf(expected, sizeof expected, "Client-%02d", i);
         EXPECT_EQ(customer.scene_object().name(), expected);
         auto capacity = customer.get_component<fw::ResourceHolder>()->MaxCapacity();
