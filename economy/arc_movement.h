@@ -1,0 +1,33 @@
+#pragma once
+/// One flight of a transaction's visual object: a straight move to a (possibly moving) target while
+/// the first child hops along a curve or by its animation. Added for one flight; it removes itself
+/// when its object is deactivated, so a pooled object gets a fresh one next time.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/core/scene_object.h"
+#include "engine/math/animation_curve.h"
+#include "engine/routine/routine.h"
+
+namespace Tarnwick::Bank::Effects {
+
+class ArcMovement : public eng::Component {
+public:
+    using Callback = std::function<void()>;
+
+    void StartMovement(glm::vec3 origin, const eng::AnimationCurve& curve, eng::SceneObject* target, glm::vec3 offset,
+                       float moveDuration, Callback callback, const std::string& animationBool);
+
+    /// Moves `obj` locally by `direction` × the curve, rising over the first half of `time` and
+    /// falling back along the mirrored curve over the second half.
+    static eng::Routine LocalMoveCoroutine(eng::Ref<eng::SceneObject> obj, glm::vec3 direction, float time,
+                                           eng::AnimationCurve curve, Callback callBack);
+
+    void on_disable() override;
+};
+
+}  // namespace Tarnwick::Bank::Effects
