@@ -13,6 +13,7 @@
 /// a component type (lower first within a batch).
 #include <type_traits>
 
+#include "engine/data/bound_event_codec.h"  // authored-event fields read the same everywhere
 #include "engine/data/field_codec.h"
 
 namespace eng {
