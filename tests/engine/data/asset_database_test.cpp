@@ -34,8 +34,11 @@ public:
     eng::Ref<eng::SceneObject> buddy;
     eng::Ref<Mover> other;
     eng::Ref<eng::SceneObject> prefab;
+    eng::BoundEvent<> onArrive;
     int created = 0;
+    int arrived = 0;
     void on_create() override { ++created; }
+    void Arrive() { ++arrived; }
 };
 
 }  // namespace dtest
@@ -60,7 +63,9 @@ WK_COMPONENT(Mover, "Test.Mover") {
     f.field("buddy", &Mover::buddy);
     f.field("other", &Mover::other);
     f.field("prefab", &Mover::prefab);
+    f.field("onArrive", &Mover::onArrive);
 }
+WK_EXPOSE(Mover, Arrive);
 
 namespace {
 
@@ -73,7 +78,8 @@ const char* kTemplate = R"({"id": "walker", "template": {"name": "Walker", "acti
 const char* kScene = R"({"scene": "Demo", "objects": [
   {"id": "a", "name": "A", "position": [1, 0, 0], "components": [{"type": "Test.Mover",
     "fields": {"speed": 4, "target": [0, 0, 5], "palette": {"$asset": "p1"}, "buddy": {"$ref": "b"},
-               "other": {"$ref": "b"}, "prefab": {"$asset": "walker"}}}]},
+               "other": {"$ref": "b"}, "prefab": {"$asset": "walker"},
+               "onArrive": [{"target": {"$ref": "b"}, "method": "Arrive"}]}}]},
   {"id": "b", "name": "B", "components": [{"type": "Test.Mover", "fields": {"target": [0, 0, 0]}}]}]})";
 
 struct Data : ::testing::Test {
@@ -104,6 +110,8 @@ TEST_F(Data, LoadsAssetsTemplatesAndScenesWithReferences) {
     EXPECT_EQ(m->buddy.get(), b);
     EXPECT_EQ(m->other.get(), b->get_component<Mover>());
     EXPECT_EQ(m->prefab.get(), db.find_template("walker"));
+    m->onArrive.invoke();  // authored calls load wherever a class registers its fields
+    EXPECT_EQ(b->get_component<Mover>()->arrived, 1);
 }
 
 TEST_F(Data, InstantiatedCopyPointsIntoItselfAndRunsCreationAtOnce) {
