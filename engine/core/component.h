@@ -70,6 +70,15 @@ public:
     virtual void on_destroy() {}
     virtual void on_application_pause(bool /*paused*/) {}
 
+    /// The registered type, looked up once and kept (the class of an object never changes).
+    const TypeInfo* registered_type() const {
+        if (!type_looked_up_) {
+            type_ = type_info();
+            type_looked_up_ = true;
+        }
+        return type_;
+    }
+
     bool is_created() const { return created_; }
     bool is_started() const { return started_; }
     bool is_pending_destroy() const { return pending_destroy_ || object_->is_pending_destroy(); }
@@ -89,6 +98,8 @@ private:
     bool destroy_called_ = false;
     bool dying_ = false;
     std::uint32_t routine_count_ = 0;
+    mutable const TypeInfo* type_ = nullptr;
+    mutable bool type_looked_up_ = false;
 };
 
 }  // namespace eng

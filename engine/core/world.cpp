@@ -12,7 +12,7 @@ namespace {
 World* g_current = nullptr;
 
 int creation_order_of(const Component* c) {
-    const TypeInfo* t = c->type_info();
+    const TypeInfo* t = c->registered_type();
     return t ? t->creation_order : 0;
 }
 }  // namespace
@@ -218,7 +218,7 @@ void World::run_pending_starts() {
 }
 
 void World::hook_started(Component& c) {
-    const TypeInfo* t = c.type_info();
+    const TypeInfo* t = c.registered_type();
     const bool all = t == nullptr || t->kind != TypeKind::component;
     if (all || t->hooks.frame) frame_list_.push_back(&c);
     if (all || t->hooks.late_frame) late_list_.push_back(&c);

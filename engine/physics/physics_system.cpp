@@ -194,7 +194,7 @@ void PhysicsSystem::dispatch() {
             for (std::size_t i = 0; i < o.components().size(); ++i) {
                 if (!is_alive(&self) || !is_alive(&with) || !o.active_in_hierarchy()) return;
                 Component& c = *o.components()[i];
-                const TypeInfo* type = c.type_info();
+                const TypeInfo* type = c.registered_type();
                 if (type && type->kind == TypeKind::component && !type->hooks.trigger) continue;
                 switch (e.phase) {
                     case physics::ContactPhase::enter: c.on_trigger_enter(with); break;
