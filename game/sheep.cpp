@@ -10,6 +10,7 @@
 #include "foundation/generic_coroutines.h"
 #include "game/sheep_manager.h"
 #include "game/sheep_states.h"
+#include "game/wool_color_manager.h"
 #include "game/woldkeep.h"
 #include "resources/trigger_event_sender.h"
 
@@ -44,6 +45,7 @@ void Sheep::on_create() {
 void Sheep::on_start() {
     if (SheepManager* manager = SheepManager::Instance()) manager->AddSheep(this);
     Utils::GenericCoroutines::DoAfterTime(0.1f, [this] { StartWandering(); }, eng::Ref<eng::Component>(this));
+    WoolColorManager::RegisterColorOfSheep(sheepTag);
 }
 
 void Sheep::StartWandering() {

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "characters/character_visual_by_input.h"
+#include "economy/buyable.h"
 #include "economy/currency.h"
 #include "engine/anim/animator.h"
 #include "engine/core/transform.h"
@@ -81,11 +82,18 @@ void SheepMachine::on_create() {
         eng::log::error("[SheepMachine] " + name() + ": no energyHolder set; the machine never has energy");
     }
     SetBeltSpeed(0);
+    if (ForgewellFramework::Buyable* pad = machineUpgradeBuyable.get()) {
+        pad->OnBought.add(this, &SheepMachine::MachineUpgradeBought);
+        subscribedBuyable_ = pad;
+        if (Upgrades::InstanceUpgrade* speed = SpeedUpgrade()) pad->SetDefaultCost(speed->GetCost(1));
+    } else {
+        eng::log::warning("[SheepMachine] " + name() + ": no machineUpgradeBuyable set; its speed cannot be bought");
+    }
 }
 
 void SheepMachine::on_start() {
     if (Upgrades::InstanceUpgrade* speed = SpeedUpgrade())
-        SetMachineSpeedForLevel(speed->GetCurrentLevel(this));
+        ApplySpeedLevel(speed->GetCurrentLevel(this), true);
     else
         eng::log::error("[SheepMachine] " + name() + ": no woolConverter with a variation; the speed level is not applied");
 }
@@ -99,16 +107,36 @@ void SheepMachine::on_destroy() {
     }
     if (ForgewellFramework::ResourceHolder* h = subscribedEnergyHolder_.get())
         h->OnCurrentResourcesChanged.remove(this, &SheepMachine::OnEnergyChanged);
+    if (ForgewellFramework::Buyable* pad = subscribedBuyable_.get())
+        pad->OnBought.remove(this, &SheepMachine::MachineUpgradeBought);
     subscribedSheepTrigger_.reset();
+    subscribedBuyable_.reset();
     subscribedPlayerTrigger_.reset();
     subscribedEnergyHolder_.reset();
 }
 
-void SheepMachine::SetMachineSpeedForLevel(int level) {
+void SheepMachine::SetMachineSpeedForLevel(int level) { ApplySpeedLevel(level, false); }
+
+// At start a pad partly paid for the next level keeps what is left to pay, so coins paid before
+// a restart are not lost.
+void SheepMachine::ApplySpeedLevel(int level, bool keepPartPayment) {
     Upgrades::InstanceUpgrade* speed = SpeedUpgrade();
     if (!speed) return;
     speed->SetCurrentLevel(this, level);
     if (eng::anim::Animator* a = animator.get()) a->set_speed(speed->GetCurrentOther<float>(this, "Multiplier"));
+    ForgewellFramework::Buyable* pad = machineUpgradeBuyable.get();
+    if (pad == nullptr) return;
+    if (level + 1 > speed->MaxLevel()) {
+        pad->scene_object().set_active(false);
+        return;
+    }
+    const int price = speed->GetCost(level + 1);
+    const int left = pad->CurrentCost();
+    if (keepPartPayment && left > 0 && left < price) {
+        pad->SetCost(left);
+        return;
+    }
+    pad->SetCost(price);
 }
 
 void SheepMachine::MachineUpgradeBought() {
@@ -266,5 +294,6 @@ WK_COMPONENT(Tarnwick::Woldkeep::SheepMachine, "Tarnwick.Woldkeep.SheepMachine")
     f.field("energyGenerator", &SheepMachine::energyGenerator);
     f.field("energyHolder", &SheepMachine::energyHolder);
     f.field("treadmillMaterial", &SheepMachine::treadmillMaterial);
+    f.field("machineUpgradeBuyable", &SheepMachine::machineUpgradeBuyable);
 }
 WK_EXPOSE(Tarnwick::Woldkeep::SheepMachine, ExpelSheep);

@@ -29,6 +29,7 @@ namespace Tarnwick::Bank {
 class Currency;
 }
 namespace Tarnwick::ForgewellFramework {
+class Buyable;
 class CharacterVisualByInput;
 class Converter;
 class ResourceHolder;
@@ -82,6 +83,8 @@ public:
     eng::Ref<ForgewellFramework::Converter> energyGenerator;
     eng::Ref<ForgewellFramework::ResourceHolder> energyHolder;
     eng::Ref<eng::render::Material> treadmillMaterial;
+    /// Where the next speed level is bought; hidden once there is none.
+    eng::Ref<ForgewellFramework::Buyable> machineUpgradeBuyable;
 
     // Run time.
     eng::Ref<Sheep> currentSheep;
@@ -94,7 +97,8 @@ public:
 
     /// Held `energyCurrency` in the energy holder (0 without one).
     int EnergyCount() const;
-    /// Stores `level` for this machine and applies its animation speed.
+    /// Stores `level` for this machine, applies its animation speed and prices the next level
+    /// at the speed pad (or hides the pad when there is none).
     void SetMachineSpeedForLevel(int level);
     /// Throws the current sheep out; called by the pull animation's closing event.
     void ExpelSheep();
@@ -111,6 +115,7 @@ public:
 
 private:
     Upgrades::InstanceUpgrade* SpeedUpgrade() const;
+    void ApplySpeedLevel(int level, bool keepPartPayment);
     void OnSheepEnterTrigger(eng::Collider& other);
     void OnPlayerEnterTreadmill(eng::Collider& other);
     void OnPlayerExitTreadmill(eng::Collider& other);
@@ -122,6 +127,7 @@ private:
     eng::Ref<ForgewellFramework::TriggerEventSender> subscribedSheepTrigger_;
     eng::Ref<ForgewellFramework::TriggerEventSender> subscribedPlayerTrigger_;
     eng::Ref<ForgewellFramework::ResourceHolder> subscribedEnergyHolder_;
+    eng::Ref<ForgewellFramework::Buyable> subscribedBuyable_;
 };
 
 }  // namespace Tarnwick::Woldkeep

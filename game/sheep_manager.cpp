@@ -21,6 +21,7 @@
 #include "engine/spline/spline_follower.h"
 #include "engine/tween/tween.h"
 #include "foundation/generic_coroutines.h"
+#include "game/shearing_group.h"
 #include "game/sheep.h"
 #include "game/spline_queue.h"
 #include "resources/trigger_event_sender.h"
@@ -54,6 +55,7 @@ SheepManager* SheepManager::Instance() {
 void SheepManager::on_create() {
     Instance();  // registers the reset of the cached instance
     instance_ = this;
+    ShearingGroup::OnSheepEnteredShearingArea.add(this, &SheepManager::OnSheepTakenIn);
     if (TriggerEventSender* trigger = sheepQueueTrigger.get()) {
         trigger->OnEnter.add(this, &SheepManager::OnSheepEnterTrigger);
         trigger->OnExit.add(this, &SheepManager::OnSheepExitTrigger);
@@ -72,6 +74,7 @@ void SheepManager::on_create() {
 void SheepManager::on_start() { SelectQueueForLevel(queueUpgrade ? queueUpgrade->Level() : 0); }
 
 void SheepManager::on_destroy() {
+    ShearingGroup::OnSheepEnteredShearingArea.remove(this, &SheepManager::OnSheepTakenIn);
     if (TriggerEventSender* trigger = subscribedTrigger_.get()) {
         trigger->OnEnter.remove(this, &SheepManager::OnSheepEnterTrigger);
         trigger->OnExit.remove(this, &SheepManager::OnSheepExitTrigger);

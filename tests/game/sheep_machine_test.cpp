@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/buyable.h"
 #include "economy/currency.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller_asset.h"
@@ -47,7 +48,10 @@ std::vector<std::pair<std::string, std::string>> Assets(const std::string& multi
         {"recipe.json", R"({"id": "recipe", "type": "Tarnwick.ForgewellFramework.Conversion", "name": "Recipe",
             "fields": {"Input": )" + Pack("white", 1) + R"(, "Output": )" + Pack("energy", 1) + R"(, "Duration": 1}})"},
         {"machine.json", R"({"id": "machine", "type": "Tarnwick.Upgrades.Upgrade", "name": "Machine",
-            "fields": {"attributes": [{"$asset": "menu"}, {"$asset": "speed"}]}})"},
+            "fields": {"attributes": [{"$asset": "menu"}, {"$asset": "speed"}, {"$asset": "price"}],
+                       "costAttribute": 2, "hasMaxLevel": true, "maxLevel": 2}})"},
+        {"price.json", R"({"id": "price", "type": "Tarnwick.Upgrades.IntAttribute", "name": "Price",
+            "fields": {"upgrade": {"$asset": "machine"}, "hasStaticValues": true, "staticAttributeValues": [0, 50, 120]}})"},
         {"menu.json", R"({"id": "menu", "type": "Tarnwick.Upgrades.ConversionMenuAttribute", "name": "Conversion",
             "fields": {"upgrade": {"$asset": "machine"}, "hasStaticValues": true,
                        "staticAttributeValues": [{"conversions": [{"$asset": "recipe"}]}]}})"},
@@ -81,6 +85,7 @@ struct SheepMachineTest : HerdingScene, ::testing::Test {
     TriggerEventSender* intake = nullptr;
     TriggerEventSender* treadmill = nullptr;
     eng::anim::Animator* animator = nullptr;
+    Tarnwick::ForgewellFramework::Buyable* pad = nullptr;
     std::vector<Sheep*> entered;
     int turnedOff = 0, idle = 0, expelled = 0, began = 0;
 
@@ -113,7 +118,7 @@ struct SheepMachineTest : HerdingScene, ::testing::Test {
         return sender;
     }
 
-    void Build(const std::string& multipliers = "1") {
+    void Build(const std::string& multipliers = "1", bool withPad = false) {
         eng::set_persistent_data_path(dir.path());
         db.load_texts(Assets(multipliers));
         db.build_scene("Farm");
@@ -145,6 +150,14 @@ struct SheepMachineTest : HerdingScene, ::testing::Test {
         machine->woolConverter = &shearer;
         machine->energyGenerator = generator;
         machine->energyHolder = energy;
+        if (withPad) {
+            eng::SceneObject& p = h.world().create_object("Speed Pad");
+            p.set_active(false);
+            pad = &p.add_component<Tarnwick::ForgewellFramework::Buyable>();
+            pad->trigger = &Volume("Speed Pad Volume", {0, 0, 10});
+            p.set_active(true);
+            machine->machineUpgradeBuyable = pad;
+        }
         m.set_active(true);
 
         SheepMachine::OnSheepEnteredMachine.add([this](Sheep* s) { entered.push_back(s); });
@@ -297,6 +310,50 @@ TEST_F(SheepMachineTest, ABoughtLevelIsStoredForThisMachineAndSetsThePullSpeed) 
     Tarnwick::Upgrades::InstanceUpgrade::ForgetCachedLevels();
     EXPECT_EQ(speed.GetCurrentLevel(machine), 1);  // read back from the save store
     EXPECT_EQ(speed.GetCurrentLevel(machine->woolConverter.get()), 0);  // another owner keeps its own
+}
+
+TEST_F(SheepMachineTest, TheSpeedPadPricesTheNextLevelAndHidesAtTheTop) {
+    Build("1, 2, 3", true);
+    EXPECT_EQ(pad->CurrentCost(), 50);
+    EXPECT_EQ(animator->speed(), 1.0f);
+    int upgraded = 0;
+    machine->OnMachineUpgraded.add([&](int) { ++upgraded; });
+
+    pad->OnBought.raise();
+    EXPECT_EQ(upgraded, 1);
+    EXPECT_EQ(machine->woolConverter->Data()->ConversionSpeedMultiplier.GetCurrentLevel(machine), 1);
+    EXPECT_EQ(animator->speed(), 2.0f);
+    EXPECT_EQ(pad->CurrentCost(), 120);  // the last level's price
+    EXPECT_TRUE(pad->scene_object().active_self());
+
+    pad->OnBought.raise();
+    EXPECT_EQ(upgraded, 2);
+    EXPECT_EQ(animator->speed(), 3.0f);
+    EXPECT_FALSE(pad->scene_object().active_self());  // nothing left to buy
+}
+
+TEST_F(SheepMachineTest, AMachineStartingAgainKeepsWhatIsLeftToPayAtItsPad) {
+    Build("1, 2, 3", true);
+    pad->OnBought.raise();
+    pad->SetCost(40);  // 80 of 120 paid
+    const glm::vec3 at = machine->transform().position();
+    h.world().destroy(machine->scene_object());
+    h.step(1);
+    // The same machine on a fresh object at the same place, as after a restart.
+    eng::SceneObject& m = h.world().create_object("Machine");
+    m.set_active(false);
+    m.transform().set_position(at);
+    auto& again = m.add_component<SheepMachine>();
+    again.woolConverter = h.world().find_by_name("Shearer")->get_component<Converter>();
+    again.machineUpgradeBuyable = pad;
+    m.set_active(true);
+    h.step(1);
+    EXPECT_EQ(again.woolConverter->Data()->ConversionSpeedMultiplier.GetCurrentLevel(&again), 1);
+    EXPECT_EQ(pad->CurrentCost(), 40);
+    // Applying a level prices it afresh.
+    pad->SetCost(500);
+    again.SetMachineSpeedForLevel(1);
+    EXPECT_EQ(pad->CurrentCost(), 120);
 }
 
 }  // namespace
