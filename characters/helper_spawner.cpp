@@ -1,0 +1,96 @@
+#include "characters/helper_spawner.h"
+
+#include <string>
+
+#include "characters/character_control.h"
+#include "characters/npc_variation.h"
+#include "economy/currency.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/data/fields.h"
+#include "engine/data/instantiate.h"
+#include "engine/platform/log.h"
+#include "resources/resource_holder.h"
+#include "resources/target_holder.h"
+
+namespace Tarnwick::ForgewellFramework {
+
+Upgrades::InstanceUpgrade* HelperSpawner::GetVisualUpgrade() {
+    if (HelperSpawnerVariation* copy = data.get()) return &copy->VisualUpgrade;
+    if (HelperSpawnerVariation* authored = variation.get()) return &authored->VisualUpgrade;
+    return nullptr;
+}
+
+void HelperSpawner::on_create() {
+    HelperSpawnerVariation* authored = variation.get();
+    eng::AssetDatabase* db = eng::AssetDatabase::current_or_null();
+    if (authored == nullptr || db == nullptr) {
+        eng::log::error("[HelperSpawner] " + scene_object().name() +
+                        (authored ? ": no asset database to copy the variation into" : ": no variation is set") +
+                        "; no helper will come");
+        maxNPC = 0;
+        return;
+    }
+    HelperSpawnerVariation& copy = db->clone_as(*authored);
+    data = &copy;
+    interval = copy.HelperIntervalUpgrade.GetCurrentValue<float>(this);
+    maxNPC = copy.MaxConsumers.GetCurrentValue<int>(this);
+}
+
+eng::Routine HelperSpawner::SpawnNPCCo() {
+    HelperSpawnerVariation* copy = data.get();
+    HelperVariation* kind = copy ? copy->HelperVariation.get() : nullptr;
+    const eng::SceneObject* characterTemplate = kind ? kind->CharacterTemplate() : nullptr;
+    if (characterTemplate == nullptr) {
+        eng::log::error("[HelperSpawner] " + scene_object().name() +
+                        (kind ? ": helper variation " + kind->name() + " has no characterTemplate"
+                              : std::string(": the variation names no HelperVariation")) +
+                        "; no helper spawned");
+        co_return;
+    }
+    eng::SceneObject& instance = eng::instantiate(*characterTemplate, &transform());
+    eng::Ref<eng::SceneObject> helper(&instance);
+    auto* control = instance.get_component<CharacterControl>();
+    if (control == nullptr) {
+        eng::log::error("[HelperSpawner] " + scene_object().name() + ": template " + characterTemplate->name() +
+                        " has no CharacterControl; the copy is removed");
+        eng::World::current().destroy(instance);
+        co_return;
+    }
+    eng::Ref<CharacterControl> controlRef(control);
+    control->ManualAwake(kind);
+
+    co_await eng::next_frame();
+
+    eng::SceneObject* object = helper.get();
+    if (object == nullptr || !controlRef) co_return;
+    auto* holder = object->get_component<ResourceHolder>();
+    if (holder == nullptr) {
+        eng::log::error("[HelperSpawner] " + scene_object().name() + ": helper " + object->name() +
+                        " has no ResourceHolder; it cannot carry and is removed");
+        eng::World::current().destroy(*object);
+        co_return;
+    }
+    if (auto* targetHolder = object->get_component<TargetHolder>()) targetHolder->SetTarget(initialTargetNPC.get());
+    holder->SetWantedResourcesToReceive(copy->ConsumerResToCollect);
+    holder->SetWantedResourcesToGive(copy->ConsumerResToDeliver);
+    consumers.emplace_back(holder, controlRef);
+}
+
+}  // namespace Tarnwick::ForgewellFramework
+
+namespace fw = Tarnwick::ForgewellFramework;
+
+WK_ASSET(fw::HelperSpawnerVariation, "Tarnwick.ForgewellFramework.HelperSpawnerVariation") {
+    f.field("ConsumerResToCollect", &fw::HelperSpawnerVariation::ConsumerResToCollect);
+    f.field("ConsumerResToDeliver", &fw::HelperSpawnerVariation::ConsumerResToDeliver);
+    f.field("HelperVariation", &fw::HelperSpawnerVariation::HelperVariation);
+    f.field("HelperIntervalUpgrade", &fw::HelperSpawnerVariation::HelperIntervalUpgrade);
+    f.field("MaxConsumers", &fw::HelperSpawnerVariation::MaxConsumers);
+    f.field("VisualUpgrade", &fw::HelperSpawnerVariation::VisualUpgrade);
+}
+WK_COMPONENT(fw::HelperSpawner, "Tarnwick.ForgewellFramework.HelperSpawner") {
+    f.base<fw::NPCSpawner>();
+    f.field("variation", &fw::HelperSpawner::variation);
+    f.field("coinCurrency", &fw::HelperSpawner::coinCurrency);
+}
