@@ -76,47 +76,18 @@ void ConsumerSpawner::HandleSalesPriceUpgrade(int /*oldLevel*/, int newLevel) {
 
 eng::Routine ConsumerSpawner::SpawnNPCCo() {
     ConsumerSpawnerVariation* copy = data.get();
-    ConsumerVariation* kind = copy ? copy->consumerVariation.get() : nullptr;
-    const eng::SceneObject* characterTemplate = kind ? kind->CharacterTemplate() : nullptr;
-    if (characterTemplate == nullptr) {
-        eng::log::error("[ConsumerSpawner] " + scene_object().name() +
-                        (kind ? ": consumer variation " + kind->name() + " has no characterTemplate"
-                              : std::string(": the variation names no consumerVariation")) +
-                        "; no customer spawned");
-        co_return;
-    }
-    eng::SceneObject& instance = eng::instantiate(*characterTemplate, &transform());
-    eng::Ref<eng::SceneObject> customer(&instance);
-    auto* control = instance.get_component<CharacterControl>();
-    if (control == nullptr) {
-        eng::log::error("[ConsumerSpawner] " + scene_object().name() + ": template " + characterTemplate->name() +
-                        " has no CharacterControl; the copy is removed");
-        eng::World::current().destroy(instance);
-        co_return;
-    }
-    eng::Ref<CharacterControl> controlRef(control);
-    control->ManualAwake(kind);
+    const Spawned customer = InstantiateCharacter(copy ? copy->consumerVariation.get() : nullptr,
+                                                  "consumerVariation", "customer");
+    if (!customer.object) co_return;
 
     co_await eng::next_frame();
 
-    eng::SceneObject* object = customer.get();
-    if (object == nullptr || !controlRef) co_return;
-    auto* holder = object->get_component<ResourceHolder>();
-    if (holder == nullptr) {
-        eng::log::error("[ConsumerSpawner] " + scene_object().name() + ": customer " + object->name() +
-                        " has no ResourceHolder; it cannot be served and is removed");
-        eng::World::current().destroy(*object);
-        co_return;
-    }
-    if (auto* targetHolder = object->get_component<TargetHolder>()) {
-        targetHolder->SetTarget(initialTargetNPC.get());
-    } else {
-        eng::log::warning("[ConsumerSpawner] " + scene_object().name() + ": customer " + object->name() +
-                          " has no TargetHolder; it will not walk");
-    }
+    ResourceHolder* holder = SetUpSpawned(customer, "customer", "it cannot be served");
+    if (holder == nullptr) co_return;
+    eng::SceneObject* object = customer.object.get();
     holder->OnCurrentResourcesChanged.add(this, &ConsumerSpawner::CheckIfConsumerIsFull);
     holder->SetWantedResourcesToReceive(copy->consumerDesiredRes);
-    consumers.emplace_back(holder, controlRef);
+    consumers.emplace_back(holder, customer.control);
 
     OnConsumerSpawned.raise(object);
     OnConsumerSpawnedInstance.raise(object);

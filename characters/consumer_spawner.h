@@ -43,6 +43,7 @@ public:
 
 protected:
     eng::Routine SpawnNPCCo() override;
+    std::string_view LogTag() const override { return "[ConsumerSpawner] "; }
 
 private:
     void HandleConsumerIntervalUpgrade(int oldLevel, int newLevel);

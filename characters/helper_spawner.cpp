@@ -39,42 +39,17 @@ void HelperSpawner::on_create() {
 
 eng::Routine HelperSpawner::SpawnNPCCo() {
     HelperSpawnerVariation* copy = data.get();
-    HelperVariation* kind = copy ? copy->HelperVariation.get() : nullptr;
-    const eng::SceneObject* characterTemplate = kind ? kind->CharacterTemplate() : nullptr;
-    if (characterTemplate == nullptr) {
-        eng::log::error("[HelperSpawner] " + scene_object().name() +
-                        (kind ? ": helper variation " + kind->name() + " has no characterTemplate"
-                              : std::string(": the variation names no HelperVariation")) +
-                        "; no helper spawned");
-        co_return;
-    }
-    eng::SceneObject& instance = eng::instantiate(*characterTemplate, &transform());
-    eng::Ref<eng::SceneObject> helper(&instance);
-    auto* control = instance.get_component<CharacterControl>();
-    if (control == nullptr) {
-        eng::log::error("[HelperSpawner] " + scene_object().name() + ": template " + characterTemplate->name() +
-                        " has no CharacterControl; the copy is removed");
-        eng::World::current().destroy(instance);
-        co_return;
-    }
-    eng::Ref<CharacterControl> controlRef(control);
-    control->ManualAwake(kind);
+    const Spawned helper =
+        InstantiateCharacter(copy ? copy->HelperVariation.get() : nullptr, "HelperVariation", "helper");
+    if (!helper.object) co_return;
 
     co_await eng::next_frame();
 
-    eng::SceneObject* object = helper.get();
-    if (object == nullptr || !controlRef) co_return;
-    auto* holder = object->get_component<ResourceHolder>();
-    if (holder == nullptr) {
-        eng::log::error("[HelperSpawner] " + scene_object().name() + ": helper " + object->name() +
-                        " has no ResourceHolder; it cannot carry and is removed");
-        eng::World::current().destroy(*object);
-        co_return;
-    }
-    if (auto* targetHolder = object->get_component<TargetHolder>()) targetHolder->SetTarget(initialTargetNPC.get());
+    ResourceHolder* holder = SetUpSpawned(helper, "helper", "it cannot carry");
+    if (holder == nullptr) co_return;
     holder->SetWantedResourcesToReceive(copy->ConsumerResToCollect);
     holder->SetWantedResourcesToGive(copy->ConsumerResToDeliver);
-    consumers.emplace_back(holder, controlRef);
+    consumers.emplace_back(holder, helper.control);
 }
 
 }  // namespace Tarnwick::ForgewellFramework

@@ -29,6 +29,7 @@ public:
 
 protected:
     eng::Routine SpawnNPCCo() override;
+    std::string_view LogTag() const override { return "[HelperSpawner] "; }
 };
 
 }  // namespace Tarnwick::ForgewellFramework

@@ -1,11 +1,17 @@
 #include "characters/npc_spawner.h"
 
 #include <algorithm>
+#include <string>
 
 #include "characters/character_control.h"
+#include "characters/npc_variation.h"
+#include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/data/instantiate.h"
+#include "engine/platform/log.h"
 #include "engine/time/clock.h"
 #include "resources/resource_holder.h"
+#include "resources/target_holder.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -31,6 +37,43 @@ void NPCSpawner::on_frame() {
 auto NPCSpawner::FindConsumer(const ResourceHolder* holder) -> decltype(consumers)::iterator {
     return std::find_if(consumers.begin(), consumers.end(),
                         [holder](const auto& entry) { return entry.first.get() == holder; });
+}
+
+auto NPCSpawner::InstantiateCharacter(NPCVariation* kind, std::string_view variationField, std::string_view role)
+    -> Spawned {
+    const std::string who = std::string(LogTag()) + scene_object().name();
+    const eng::SceneObject* characterTemplate = kind ? kind->CharacterTemplate() : nullptr;
+    if (characterTemplate == nullptr) {
+        eng::log::error(who +
+                        (kind ? ": " + std::string(role) + " variation " + kind->name() + " has no characterTemplate"
+                              : ": the variation names no " + std::string(variationField)) +
+                        "; no " + std::string(role) + " spawned");
+        return {};
+    }
+    eng::SceneObject& instance = eng::instantiate(*characterTemplate, &transform());
+    auto* control = instance.get_component<CharacterControl>();
+    if (control == nullptr) {
+        eng::log::error(who + ": template " + characterTemplate->name() + " has no CharacterControl; the copy is removed");
+        eng::World::current().destroy(instance);
+        return {};
+    }
+    control->ManualAwake(kind);
+    return {eng::Ref<eng::SceneObject>(&instance), eng::Ref<CharacterControl>(control)};
+}
+
+ResourceHolder* NPCSpawner::SetUpSpawned(const Spawned& spawned, std::string_view role, std::string_view withoutHolder) {
+    eng::SceneObject* object = spawned.object.get();
+    if (object == nullptr || !spawned.control) return nullptr;
+    const std::string who = std::string(LogTag()) + scene_object().name() + ": " + std::string(role) + " " + object->name();
+    auto* holder = object->get_component<ResourceHolder>();
+    if (holder == nullptr) {
+        eng::log::error(who + " has no ResourceHolder; " + std::string(withoutHolder) + " and is removed");
+        eng::World::current().destroy(*object);
+        return nullptr;
+    }
+    if (auto* targetHolder = object->get_component<TargetHolder>()) targetHolder->SetTarget(initialTargetNPC.get());
+    else eng::log::warning(who + " has no TargetHolder; it will not walk");
+    return holder;
 }
 
 }  // namespace Tarnwick::ForgewellFramework

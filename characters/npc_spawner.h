@@ -3,6 +3,7 @@
 /// The timer starts full, so the first character comes on the first frame; while the count is at
 /// the maximum the timer stands still. A character counts from the moment its spawn routine has
 /// finished its set-up (one frame after instantiation), not during its first frame.
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace Tarnwick::ForgewellFramework {
 
 class CharacterControl;
+class NPCVariation;
 class ResourceHolder;
 
 class NPCSpawner : public eng::Component, public Utils::IPersistable {
@@ -52,6 +54,22 @@ protected:
     virtual eng::Routine SpawnNPCCo() = 0;
     /// The entry of this holder in `consumers` (end() when absent).
     auto FindConsumer(const ResourceHolder* holder) -> decltype(consumers)::iterator;
+
+    /// A character being spawned: its object and its control, both weak.
+    struct Spawned {
+        eng::Ref<eng::SceneObject> object;
+        eng::Ref<CharacterControl> control;
+    };
+    /// The first half of a spawn: instantiates `kind`'s template under this spawner and wakes its
+    /// control with `kind`. Without a template, or with a copy that has no CharacterControl, it
+    /// logs (naming `variationField` and `role`, e.g. "customer") and returns an empty result.
+    Spawned InstantiateCharacter(NPCVariation* kind, std::string_view variationField, std::string_view role);
+    /// The second half, one frame later: the character's holder, after its TargetHolder was sent
+    /// to `initialTargetNPC`. Null when the character is gone, or has no holder (logged, naming
+    /// `withoutHolder`, and destroyed).
+    ResourceHolder* SetUpSpawned(const Spawned& spawned, std::string_view role, std::string_view withoutHolder);
+    /// The tag of this spawner's log lines, e.g. "[ConsumerSpawner] ".
+    virtual std::string_view LogTag() const = 0;
 };
 
 }  // namespace Tarnwick::ForgewellFramework
