@@ -24,6 +24,7 @@ bool set(const char* name) {
 
 int frames_for(const Options& o, double frame_time, int fallback) {
     if (o.frames) return *o.frames;
+    if (o.minutes) return static_cast<int>(*o.minutes * 60.0 / frame_time + 0.5);
     if (o.seconds) return static_cast<int>(*o.seconds / frame_time + 0.5);
     return fallback;
 }
@@ -59,6 +60,7 @@ int play_window(eng::World& world, const Options& options, const std::string& sc
     eng::window::RunLimits limits;
     if (options.frames) limits.frames = static_cast<std::uint64_t>(*options.frames);
     if (options.seconds) limits.seconds = *options.seconds;
+    if (options.minutes) limits.seconds = *options.minutes * 60.0;
     std::cout << "woldkeep: playing scene '" << scene << "' in a window"
               << (view->window().is_offscreen() ? " (offscreen)" : "") << "; close it or press Escape to quit\n";
     const std::uint64_t frames = eng::window::run_real_time(*view, limits);

@@ -18,7 +18,8 @@ inline constexpr int exit_no_render = 3;
 /// True when a display server is reachable (DISPLAY, WAYLAND_DISPLAY or an SDL_VIDEODRIVER choice).
 bool display_available();
 
-/// Steps the world with the fixed frame time for --frames / --seconds (default 300 frames).
+/// Steps the world with the fixed frame time for --frames / --minutes / --seconds (default 300
+/// frames).
 int play_headless(eng::World& world, const Options& options, const std::string& scene);
 
 /// Opens a resizable window and plays in real time until it is closed, Escape is pressed or a

@@ -55,6 +55,7 @@ fs::path fresh_folder(const char* name) {
 
 TEST(App, HeadlessDemoRunExitsZero) {
     app::Options o;
+    o.scene = "Demo";
     o.headless = true;
     o.frames = 12;
     const Outcome r = run_app(o);
@@ -83,6 +84,7 @@ TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {
     const fs::path png = fs::path(testing::TempDir()) / "app_demo_screenshot.png";
     fs::remove(png);
     app::Options o;
+    o.scene = "Demo";
     o.screenshot = png.string();
     o.frames = 3;
     o.width = 180;
@@ -103,14 +105,17 @@ TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {
     EXPECT_NE(bad.err.find("no_such_folder"), std::string::npos) << bad.err;
 }
 
-TEST(App, WithoutADisplayAWindowedRunPlaysHeadlessAndSaysSo) {
+TEST(App, WithoutADisplayAWindowedRunPlaysAShortAutoplayRunHeadlessAndPrintsItsSummary) {
     ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
     app::Options o;
+    o.scene = "Demo";
+    o.data_dir = (fs::path(testing::TempDir()) / "app_no_display").string();
     o.frames = 5;
     const Outcome r = run_app(o);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("no display found, so playing headless instead"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("headless for 5 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("sheep queued 0, sheared 0"), std::string::npos) << r.out;
 }
 
 TEST(AppOptions, WindowSizeFlagsAreParsedAndChecked) {

@@ -1,0 +1,86 @@
+#pragma once
+// What the bot sees of the farm: the parts it acts on, found by their component types and fields
+// (never by object names). Refreshed at every decision; the raw pointers live until the next
+// refresh of the same frame's decisions, the references across frames.
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/object.h"
+
+namespace eng {
+class Collider;
+class World;
+}  // namespace eng
+namespace Tarnwick::Bank {
+class Currency;
+}
+namespace Tarnwick::ForgewellFramework {
+class Buyable;
+class BuildingUpgradeBuyer;
+class ResourceHolder;
+class ResourceTrader;
+class TriggerEventSender;
+}  // namespace Tarnwick::ForgewellFramework
+namespace Tarnwick::Woldkeep {
+class CoinSpawner;
+class Sheep;
+class SheepMachine;
+class Upgrader;
+class UpgraderScreen;
+class Woldkeep;
+}  // namespace Tarnwick::Woldkeep
+namespace Tarnwick::Upgrades {
+class Upgrade;
+}
+namespace eng::ui {
+class Button;
+}
+
+namespace app::autoplay {
+
+struct FarmView {
+    /// The herder the player steers: a herding character with a character control.
+    eng::Ref<Tarnwick::Woldkeep::Woldkeep> herder;
+    /// What the pads are paid in (the coins).
+    eng::Ref<Tarnwick::Bank::Currency> coins;
+
+    std::vector<Tarnwick::Woldkeep::Sheep*> sheep;
+    std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
+    std::vector<Tarnwick::ForgewellFramework::ResourceTrader*> traders;
+    std::vector<Tarnwick::ForgewellFramework::Buyable*> pads;
+    std::vector<Tarnwick::ForgewellFramework::BuildingUpgradeBuyer*> buildingPads;
+    std::vector<Tarnwick::Woldkeep::CoinSpawner*> coinPiles;
+
+    /// The upgrade station and the screen it opens.
+    eng::Ref<Tarnwick::Woldkeep::Upgrader> station;
+    eng::Ref<Tarnwick::Woldkeep::UpgraderScreen> stationScreen;
+
+    /// One upgrade the station's screen sells, with its buy button.
+    struct Offer {
+        Tarnwick::Upgrades::Upgrade* upgrade = nullptr;
+        eng::ui::Button* button = nullptr;
+        int cost = 0;  ///< the price of its next level
+    };
+    /// The screen's upgrades that have a next level, cheapest first.
+    std::vector<Offer> StationOffers() const;
+
+    void Refresh(eng::World& world);
+
+    Tarnwick::ForgewellFramework::ResourceHolder* HerderHolder() const;
+    glm::vec3 HerderPosition() const;
+    int CoinBalance() const;
+};
+
+/// The centre of a UI widget on the screen (pixels, bottom-left origin).
+glm::vec2 ScreenCentre(const eng::ui::Button& button);
+/// The collider of a trigger sender, if it is live and active.
+eng::Collider* VolumeOf(const Tarnwick::ForgewellFramework::TriggerEventSender* sender);
+/// Whether `p` stands inside the collider's world box (horizontally, a margin inside its edges).
+bool StandsIn(const eng::Collider& volume, glm::vec3 p);
+/// Number of units of every kind in the holder's current pack.
+int HeldCount(const Tarnwick::ForgewellFramework::ResourceHolder& holder);
+/// Room left in the holder (capacity total less what it holds).
+int RoomLeft(const Tarnwick::ForgewellFramework::ResourceHolder& holder);
+
+}  // namespace app::autoplay

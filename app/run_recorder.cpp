@@ -1,0 +1,268 @@
+#include "app/run_recorder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "characters/consumer_spawner.h"
+#include "economy/building_upgrade_buyer.h"
+#include "economy/buyable.h"
+#include "economy/currency.h"
+#include "economy/tile.h"
+#include "economy/tile_buyer.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/spline/spline_follower.h"
+#include "game/sheep.h"
+#include "game/sheep_machine.h"
+#include "game/shearing_group.h"
+#include "game/wool_color_manager.h"
+#include "game/spline_queue.h"
+#include "game/woldkeep.h"
+#include "resources/resource_holder.h"
+#include "upgrades/upgrade.h"
+
+namespace app {
+namespace {
+
+using Tarnwick::Bank::Currency;
+using Tarnwick::ForgewellFramework::ResourceHolder;
+using Tarnwick::ForgewellFramework::ResourcePack;
+
+enum FirstOf { kQueued, kSheared, kWool, kCustomer = kWool + 3, kCoins, kTile, kUpgrade, kCount };
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+double Now() { return eng::time::time(); }
+
+}  // namespace
+
+void RunRecorder::on_create() {
+    milestones_.assign(kCount, false);
+    Subscribe();
+    nextSample_ = Now();
+}
+
+void RunRecorder::Subscribe() {
+    using namespace Tarnwick;
+    Woldkeep::SplineQueue::OnAnyUnitEntered.add(this, &RunRecorder::HandleUnitEntered);
+    Woldkeep::SheepMachine::OnAnyMachineUpgraded.add(this, &RunRecorder::HandleMachineUpgraded);
+    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.add(this, &RunRecorder::HandleSheepGivenToShearer);
+    Woldkeep::WoolColorManager::OnColorUnlocked.add(this, &RunRecorder::HandleColourUnlocked);
+    ForgewellFramework::TileBuyer::OnAnyTileBought.add(this, &RunRecorder::HandleTileBought);
+    ForgewellFramework::ConsumerSpawner::OnConsumerFull.add(this, &RunRecorder::HandleCustomerServed);
+
+    // The wool colours: the kinds a herder's wool calls make.
+    std::vector<Woldkeep::Woldkeep*> herders;
+    eng::World::current().find_all(herders);
+    for (Woldkeep::Woldkeep* w : herders) {
+        if (!woolKinds_[0]) woolKinds_[0] = w->woolCurrency;
+        if (!woolKinds_[1]) woolKinds_[1] = w->blackWoolCurrency;
+        if (!woolKinds_[2]) woolKinds_[2] = w->purpleWoolCurrency;
+    }
+
+    // The coins: what the pads are paid in, or what customers pay.
+    std::vector<ForgewellFramework::Buyable*> pads;
+    eng::World::current().find_all(pads);
+    for (auto* pad : pads)
+        if (!coins_ && pad->currency) coins_ = pad->currency;
+    std::vector<ForgewellFramework::BuildingUpgradeBuyer*> buildingPads;
+    eng::World::current().find_all(buildingPads);
+    for (auto* pad : buildingPads)
+        if (!coins_ && pad->currency) coins_ = pad->currency;
+    std::vector<ForgewellFramework::ConsumerSpawner*> spawners;
+    eng::World::current().find_all(spawners);
+    for (auto* spawner : spawners)
+        if (!coins_ && spawner->coinCurrency) coins_ = spawner->coinCurrency;
+
+    eng::AssetDatabase* assets = eng::AssetDatabase::current_or_null();
+    if (!coins_ && assets) {
+        std::vector<Currency*> kinds;
+        assets->all_of_type(kinds);
+        for (Currency* c : kinds)
+            if (!coins_ && Lower(c->name()).find("coin") != std::string::npos) coins_ = c;
+    }
+    if (Currency* c = coins_.get()) {
+        coinsConnection_ = c->OnUpdateCurrency.add([this](int oldValue, int newValue) { HandleCoins(oldValue, newValue); });
+        report_.coins_balance = c->CurrentValue();
+    }
+
+    if (assets) {
+        std::vector<Upgrades::Upgrade*> all;
+        assets->all_of_type(all);
+        for (Upgrades::Upgrade* u : all) {
+            eng::Ref<Upgrades::Upgrade> ref(u);
+            const eng::Connection c = u->OnUpdateLevel.add([this, ref](int oldLevel, int newLevel) {
+                if (newLevel <= oldLevel || !ref) return;
+                report_.upgrades_bought += newLevel - oldLevel;
+                const std::string detail = ref->name() + " level " + std::to_string(newLevel);
+                report_.timeline.push_back({Now(), "upgrade_bought", detail});
+                Milestone("first_upgrade_bought", detail);
+            });
+            upgrades_.push_back({ref, c});
+        }
+    }
+    WatchHolders();
+    report_.start = TakeSnapshot();
+}
+
+RunReport::Snapshot RunRecorder::TakeSnapshot() const {
+    RunReport::Snapshot s;
+    if (Currency* c = coins_.get()) s.coins = c->CurrentValue();
+    // Tiles of every object, also those not shown yet.
+    std::vector<Tarnwick::ForgewellFramework::Tile*> tiles;
+    for (eng::SceneObject* o : eng::World::current().objects())
+        if (o) o->get_components(tiles);
+    for (auto* t : tiles)
+        if (t->CurrentState() == Tarnwick::ForgewellFramework::TileState::Built) ++s.tiles_built;
+    for (const WatchedUpgrade& w : upgrades_)
+        if (Tarnwick::Upgrades::Upgrade* u = w.upgrade.get()) s.levels.emplace_back(u->name(), u->Level());
+    // A building's own level (the machine's speed) shows in the price its pad asks next.
+    std::vector<Tarnwick::ForgewellFramework::Buyable*> pads;
+    for (eng::SceneObject* o : eng::World::current().objects())
+        if (o) o->get_components(pads);
+    for (auto* pad : pads)
+        if (!dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad))
+            s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+    return s;
+}
+
+void RunRecorder::WatchHolders() {
+    scratch_.clear();
+    eng::World::current().find_all(scratch_);
+    for (ResourceHolder* h : scratch_) {
+        const bool known = std::any_of(holders_.begin(), holders_.end(),
+                                       [h](const WatchedHolder& w) { return w.holder.get() == h; });
+        if (known) continue;
+        // Additions with their visuals are what converters and wool calls make; trades move units
+        // between holders without them, so nothing is counted twice.
+        const eng::Connection c = h->OnResourcesAdded.add([this](ResourcePack added) { HandleWoolAdded(added); });
+        holders_.push_back({h, c});
+    }
+    std::erase_if(holders_, [](const WatchedHolder& w) { return !w.holder; });
+}
+
+void RunRecorder::on_late_frame() {
+    const double now = Now();
+    if (now >= nextHolderScan_) {
+        nextHolderScan_ = now + 2.0;
+        WatchHolders();
+    }
+    if (now >= nextSample_) {
+        nextSample_ = now + samplePeriod;
+        Sample();
+    }
+}
+
+void RunRecorder::Sample() {
+    if (Currency* c = coins_.get()) report_.coins_balance = c->CurrentValue();
+    report_.samples.push_back({Now(), report_.coins_balance, report_.WoolTotal(), report_.tiles_bought});
+}
+
+void RunRecorder::Finish() {
+    Sample();
+    report_.end = TakeSnapshot();
+}
+
+void RunRecorder::on_destroy() {
+    using namespace Tarnwick;
+    Woldkeep::SplineQueue::OnAnyUnitEntered.remove(this, &RunRecorder::HandleUnitEntered);
+    Woldkeep::SheepMachine::OnAnyMachineUpgraded.remove(this, &RunRecorder::HandleMachineUpgraded);
+    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.remove(this, &RunRecorder::HandleSheepGivenToShearer);
+    Woldkeep::WoolColorManager::OnColorUnlocked.remove(this, &RunRecorder::HandleColourUnlocked);
+    ForgewellFramework::TileBuyer::OnAnyTileBought.remove(this, &RunRecorder::HandleTileBought);
+    ForgewellFramework::ConsumerSpawner::OnConsumerFull.remove(this, &RunRecorder::HandleCustomerServed);
+    if (Currency* c = coins_.get()) c->OnUpdateCurrency.remove(coinsConnection_);
+    for (WatchedUpgrade& w : upgrades_)
+        if (Upgrades::Upgrade* u = w.upgrade.get()) u->OnUpdateLevel.remove(w.connection);
+    for (WatchedHolder& w : holders_)
+        if (ResourceHolder* h = w.holder.get()) h->OnResourcesAdded.remove(w.connection);
+    upgrades_.clear();
+    holders_.clear();
+}
+
+void RunRecorder::Milestone(const char* event, const std::string& detail) {
+    static const char* const names[] = {"first_sheep_queued",  "first_sheep_sheared",  "first_wool_white",
+                                        "first_wool_black",    "first_wool_purple",    "first_customer_served",
+                                        "first_coins_earned",  "first_tile_bought",    "first_upgrade_bought"};
+    for (int i = 0; i < kCount; ++i) {
+        if (std::string_view(names[i]) != event) continue;
+        if (milestones_[static_cast<std::size_t>(i)]) return;
+        milestones_[static_cast<std::size_t>(i)] = true;
+        report_.timeline.push_back({Now(), event, detail});
+        return;
+    }
+}
+
+int RunRecorder::ColourOf(const Currency* kind) const {
+    for (int i = 0; i < 3; ++i)
+        if (kind != nullptr && woolKinds_[static_cast<std::size_t>(i)].get() == kind) return i;
+    return -1;
+}
+
+void RunRecorder::HandleUnitEntered(eng::SplineFollower* unit) {
+    if (unit == nullptr || !unit->get_component<Tarnwick::Woldkeep::Sheep>()) return;
+    ++report_.sheep_queued;
+    Milestone("first_sheep_queued", unit->name());
+}
+
+void RunRecorder::HandleSheepGivenToShearer(Tarnwick::Woldkeep::Sheep* sheep) {
+    // Shorn into wool: a sheep handed to a shearer with wool on it. One with a bare fleece is let
+    // go unshorn, and the machine's intake only pulls a sheep through (its wool is made from the
+    // energy), so neither counts.
+    const ResourceHolder* fleece = sheep ? sheep->scene_object().get_component<ResourceHolder>() : nullptr;
+    if (sheep == nullptr || (fleece != nullptr && fleece->CurrentResources().IsEmpty())) return;
+    ++report_.sheep_sheared;
+    Milestone("first_sheep_sheared", sheep ? sheep->name() : std::string("a sheep"));
+}
+
+void RunRecorder::HandleColourUnlocked(Tarnwick::Woldkeep::SheepTag colour) {
+    static const char* const names[] = {"white", "black", "purple"};
+    const int i = static_cast<int>(colour);
+    report_.timeline.push_back({Now(), "colour_unlocked", i >= 0 && i < 3 ? names[i] : std::to_string(i)});
+}
+
+void RunRecorder::HandleCustomerServed(eng::SceneObject* customer) {
+    ++report_.customers_served;
+    Milestone("first_customer_served", customer ? customer->name() : std::string("a customer"));
+}
+
+void RunRecorder::HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile) {
+    ++report_.tiles_bought;
+    const std::string detail = tile ? tile->name() : std::string("a tile");
+    report_.timeline.push_back({Now(), "tile_bought", detail});
+    Milestone("first_tile_bought", detail);
+}
+
+void RunRecorder::HandleMachineUpgraded(int level) {
+    ++report_.upgrades_bought;
+    const std::string detail = "shearing machine speed level " + std::to_string(level);
+    report_.timeline.push_back({Now(), "upgrade_bought", detail});
+    Milestone("first_upgrade_bought", detail);
+}
+
+void RunRecorder::HandleCoins(int oldValue, int newValue) {
+    if (newValue > oldValue) {
+        report_.coins_earned += newValue - oldValue;
+        Milestone("first_coins_earned", std::to_string(newValue - oldValue) + " coins");
+    } else {
+        report_.coins_spent += oldValue - newValue;
+    }
+    report_.coins_balance = newValue;
+}
+
+void RunRecorder::HandleWoolAdded(const ResourcePack& added) {
+    for (int i = 0; i < 3; ++i) {
+        const auto& kind = woolKinds_[static_cast<std::size_t>(i)];
+        if (!kind) continue;
+        const int n = added.GetResourceCount(kind);
+        if (n <= 0) continue;
+        report_.wool_produced[static_cast<std::size_t>(i)] += n;
+        Milestone(i == 0 ? "first_wool_white" : i == 1 ? "first_wool_black" : "first_wool_purple",
+                  std::to_string(n) + " " + RunReport::colours[static_cast<std::size_t>(i)]);
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+// Counts a run's progress from the game's own events (sheep admitted to a queue, sheep handed to
+// a shearer with wool on them, wool added to holders, customers whose order is complete, coin
+// balance changes, tiles and upgrades bought) and samples the counters every few game seconds.
+#include <vector>
+
+#include "app/run_report.h"
+#include "engine/core/component.h"
+#include "engine/event/event.h"
+#include "game/sheep_tag.h"
+
+namespace eng {
+class SceneObject;
+class SplineFollower;
+}  // namespace eng
+namespace Tarnwick::Bank {
+class Currency;
+}
+namespace Tarnwick::ForgewellFramework {
+class ResourceHolder;
+class ResourcePack;
+class Tile;
+}  // namespace Tarnwick::ForgewellFramework
+namespace Tarnwick::Upgrades {
+class Upgrade;
+}
+namespace Tarnwick::Woldkeep {
+class Sheep;
+}
+
+namespace app {
+
+class RunRecorder : public eng::Component {
+public:
+    /// Game seconds between two samples of the counters.
+    double samplePeriod = 5.0;
+
+    /// What has been counted so far (`game_seconds` and `frames` are the caller's).
+    RunReport& Report() { return report_; }
+    /// Takes a last sample and the coin balance; call before the world shuts down.
+    void Finish();
+
+    void on_create() override;
+    void on_late_frame() override;
+    void on_destroy() override;
+
+private:
+    void Milestone(const char* event, const std::string& detail);
+    void Subscribe();
+    void WatchHolders();
+    void Sample();
+    RunReport::Snapshot TakeSnapshot() const;
+    int ColourOf(const Tarnwick::Bank::Currency* kind) const;
+
+    void HandleUnitEntered(eng::SplineFollower* unit);
+    void HandleSheepGivenToShearer(Tarnwick::Woldkeep::Sheep* sheep);
+    void HandleColourUnlocked(Tarnwick::Woldkeep::SheepTag colour);
+    void HandleCustomerServed(eng::SceneObject* customer);
+    void HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile);
+    void HandleMachineUpgraded(int level);
+    void HandleCoins(int oldValue, int newValue);
+    void HandleWoolAdded(const Tarnwick::ForgewellFramework::ResourcePack& added);
+
+    struct WatchedUpgrade {
+        eng::Ref<Tarnwick::Upgrades::Upgrade> upgrade;
+        eng::Connection connection;
+    };
+    struct WatchedHolder {
+        eng::Ref<Tarnwick::ForgewellFramework::ResourceHolder> holder;
+        eng::Connection connection;
+    };
+
+    RunReport report_;
+    eng::Ref<Tarnwick::Bank::Currency> coins_;
+    eng::Connection coinsConnection_;
+    std::vector<eng::Ref<Tarnwick::Bank::Currency>> woolKinds_{3};
+    std::vector<WatchedUpgrade> upgrades_;
+    std::vector<WatchedHolder> holders_;
+    std::vector<Tarnwick::ForgewellFramework::ResourceHolder*> scratch_;
+    std::vector<bool> milestones_;
+    double nextSample_ = 0;
+    double nextHolderScan_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,135 @@
+#include "app/run_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/files.h"
+
+namespace app {
+
+std::string RunReport::ToJson() const {
+    nlohmann::ordered_json j;
+    j["seed"] = seed;
+    j["scene"] = scene;
+    j["game_seconds"] = game_seconds;
+    j["frames"] = frames;
+    j["wall_seconds"] = wall_seconds;
+    j["real_time_factor"] = RealTimeFactor();
+    j["sheep_queued"] = sheep_queued;
+    j["sheep_sheared"] = sheep_sheared;
+    nlohmann::ordered_json wool = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < colours.size(); ++i) wool[colours[i]] = wool_produced[i];
+    j["wool_produced"] = wool;
+    j["customers_served"] = customers_served;
+    j["coins_earned"] = coins_earned;
+    j["coins_spent"] = coins_spent;
+    j["coins_balance"] = coins_balance;
+    j["tiles_bought"] = tiles_bought;
+    j["upgrades_bought"] = upgrades_bought;
+    auto snapshot = [](const Snapshot& s) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::object();
+        for (const auto& [name, level] : s.levels) levels[name] = level;
+        return nlohmann::ordered_json{{"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}};
+    };
+    j["start"] = snapshot(start);
+    j["end"] = snapshot(end);
+    nlohmann::ordered_json line = nlohmann::ordered_json::array();
+    for (const Moment& m : timeline) line.push_back({{"t", m.t}, {"event", m.event}, {"detail", m.detail}});
+    j["timeline"] = line;
+    nlohmann::ordered_json samples_json = nlohmann::ordered_json::array();
+    for (const Sample& s : samples)
+        samples_json.push_back({{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}});
+    j["samples"] = samples_json;
+    return j.dump(2) + "\n";
+}
+
+std::string RunReport::Summary() const {
+    std::ostringstream out;
+    char rtf[32];
+    std::snprintf(rtf, sizeof rtf, "%.0f", RealTimeFactor());
+    out << "woldkeep: played " << game_seconds << " s of game time in " << frames << " frames (" << rtf
+        << " x real time, seed " << seed << ")\n"
+        << "  sheep queued " << sheep_queued << ", sheared " << sheep_sheared << "; wool produced white "
+        << wool_produced[0] << ", black " << wool_produced[1] << ", purple " << wool_produced[2] << "\n"
+        << "  customers served " << customers_served << "; coins earned " << coins_earned << ", spent "
+        << coins_spent << ", balance " << coins_balance << "\n"
+        << "  tiles bought " << tiles_bought << ", upgrades bought " << upgrades_bought << "\n";
+    return out.str();
+}
+
+namespace {
+
+struct Series {
+    const char* name;
+    const char* colour;
+    long long (*value)(const RunReport::Sample&);
+};
+
+std::string Num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.1f", v);
+    return b;
+}
+
+}  // namespace
+
+std::string RunReport::ToSvg() const {
+    // Three stacked charts sharing the time axis, each scaled to its own maximum.
+    const Series series[] = {
+        {"coins (balance)", "#d4a017", [](const Sample& s) { return s.coins; }},
+        {"wool produced", "#5b7db1", [](const Sample& s) { return s.wool; }},
+        {"tiles bought", "#3c8d3c", [](const Sample& s) { return static_cast<long long>(s.tiles); }},
+    };
+    const double width = 720, chartHeight = 160, left = 70, right = 20, top = 40, gap = 40;
+    const double height = top + 3 * chartHeight + 2 * gap + 50;
+    const double tMax = std::max(1.0, samples.empty() ? game_seconds : std::max(game_seconds, samples.back().t));
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\" viewBox=\"0 0 " << width << " " << height << "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
+        << "<text x=\"" << left << "\" y=\"22\" font-size=\"15\">Woldkeep run, seed " << seed << ", "
+        << Num(game_seconds / 60.0) << " game minutes</text>\n";
+    for (int k = 0; k < 3; ++k) {
+        const Series& s = series[k];
+        const double y0 = top + k * (chartHeight + gap);
+        long long vMax = 1;
+        for (const Sample& p : samples) vMax = std::max(vMax, s.value(p));
+        const double plotWidth = width - left - right;
+        svg << "<g>\n<rect x=\"" << left << "\" y=\"" << y0 << "\" width=\"" << plotWidth << "\" height=\""
+            << chartHeight << "\" fill=\"none\" stroke=\"#999\"/>\n"
+            << "<text x=\"" << left + 6 << "\" y=\"" << y0 + 16 << "\" fill=\"" << s.colour << "\">" << s.name
+            << "</text>\n"
+            << "<text x=\"" << left - 6 << "\" y=\"" << y0 + 10 << "\" text-anchor=\"end\">" << vMax << "</text>\n"
+            << "<text x=\"" << left - 6 << "\" y=\"" << y0 + chartHeight << "\" text-anchor=\"end\">0</text>\n";
+        svg << "<polyline fill=\"none\" stroke=\"" << s.colour << "\" stroke-width=\"2\" points=\"";
+        for (const Sample& p : samples) {
+            const double x = left + plotWidth * (p.t / tMax);
+            const double y = y0 + chartHeight * (1.0 - static_cast<double>(s.value(p)) / static_cast<double>(vMax));
+            svg << Num(x) << "," << Num(y) << " ";
+        }
+        svg << "\"/>\n</g>\n";
+    }
+    const double axisY = top + 3 * chartHeight + 2 * gap + 20;
+    for (int i = 0; i <= 4; ++i) {
+        const double t = tMax * i / 4.0;
+        svg << "<text x=\"" << Num(left + (width - left - right) * i / 4.0) << "\" y=\"" << axisY
+            << "\" text-anchor=\"middle\">" << Num(t / 60.0) << " min</text>\n";
+    }
+    svg << "<text x=\"" << width / 2 << "\" y=\"" << axisY + 20 << "\" text-anchor=\"middle\">game time</text>\n</svg>\n";
+    return svg.str();
+}
+
+std::string WriteTextFile(const std::string& path, const std::string& text) {
+    try {
+        eng::files::write_file_atomic(path, text);
+    } catch (const eng::files::FileError& e) {
+        return e.what();
+    }
+    return {};
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#include "app/save_folder.h"
+
+#include <filesystem>
+
+#include "engine/platform/prefs.h"
+#include "foundation/singleton_so_loader.h"
+#include "foundation/singleton_so_table.h"
+#include "persistence/save.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+
+std::string ResetFarm(const std::string& folder) {
+    std::string said;
+    for (const std::string& name : {std::string(save_file_name), std::string(eng::prefs::file_name)}) {
+        const fs::path file = fs::path(folder) / name;
+        std::error_code ec;
+        if (!fs::exists(file, ec)) {
+            said += "woldkeep: --reset: no " + file.string() + " to remove\n";
+        } else if (fs::remove(file, ec)) {
+            said += "woldkeep: --reset: removed " + file.string() + "\n";
+        } else {
+            said += "woldkeep: --reset: could not remove " + file.string() + ": " + ec.message() + "\n";
+        }
+    }
+    return said + "woldkeep: --reset: starting a new farm\n";
+}
+
+std::set<std::string> SetAsideFiles(const std::string& folder) {
+    std::set<std::string> found;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".corrupt-") != std::string::npos) found.insert(entry.path().string());
+    }
+    return found;
+}
+
+void FlushSave() {
+    // Asked silently: a scene without a save store (the demo) has nothing to write.
+    auto* loader = Tarnwick::Utils::SingletonSOLoader::Instance();
+    const auto* table = loader ? loader->singletonSOTable.get() : nullptr;
+    if (table == nullptr) return;
+    for (const auto& entry : table->singletonSOs)
+        if (dynamic_cast<const Tarnwick::SaveSystem::Save*>(entry.get())) {
+            Tarnwick::SaveSystem::Save::Checkpoint();
+            return;
+        }
+}
+
+}  // namespace app

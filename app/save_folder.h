@@ -1,0 +1,22 @@
+#pragma once
+// The data folder of a run: where the save file and the preference store live, starting a new farm
+// there, noticing a save that could not be read, and writing everything at the end of a run.
+#include <set>
+#include <string>
+
+namespace app {
+
+/// The save file's name in the data folder.
+inline constexpr const char* save_file_name = "SaveGame.json";
+
+/// Removes the save file and the preference store of `folder` (nothing else) and says what it did
+/// in one line per file.
+std::string ResetFarm(const std::string& folder);
+
+/// The files of `folder` that a store set aside as unreadable ("<name>.corrupt-<time>").
+std::set<std::string> SetAsideFiles(const std::string& folder);
+
+/// Writes the save store now, when the scene has one.
+void FlushSave();
+
+}  // namespace app

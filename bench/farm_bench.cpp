@@ -1,0 +1,65 @@
+// The default farm in steady state with the bot playing: one whole frame (input, physics steps,
+// navigation, routines, the bot's decisions and touches): frames and game seconds per wall
+// second, and the heap allocations a frame makes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "app/autoplay/autoplay_bot.h"
+#include "bench/alloc_counter.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/input/input_step.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "engine/platform/random.h"
+#include "engine/platform/static_registry.h"
+#include "engine/time/headless_driver.h"
+
+#ifndef WK_CONTENT_DIR
+#define WK_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+void BM_FarmFrameWithAutoplay(benchmark::State& state) {
+    eng::static_registry::reset_all();
+    eng::log::set_min_level(eng::log::Level::error);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wk-farm-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    eng::set_persistent_data_path(data.string());
+    eng::random::seed(1);
+    {
+        eng::World world;
+        eng::AssetDatabase assets(world);
+        world.system<eng::input::InputStep>();
+        assets.load_folder(WK_CONTENT_DIR);
+        assets.install_scene_loader();
+        assets.build_scene("Farm");
+        world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
+        eng::HeadlessDriver driver(world);
+        driver.run_seconds(120.0);  // past the start: sheep out, machine and customers going
+        const std::uint64_t before = bench::allocations();
+        std::int64_t frames = 0;
+        for (auto _ : state) {
+            driver.step(1);
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
+        // Frames per wall second, and game seconds per wall second (each frame is 1/30 s).
+        state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+        state.counters["real_time_factor"] =
+            benchmark::Counter(static_cast<double>(frames) * driver.frame_time(), benchmark::Counter::kIsRate);
+        state.counters["objects"] = static_cast<double>(world.objects().size());
+        world.shutdown();
+    }
+    eng::static_registry::reset_all();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_FarmFrameWithAutoplay)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Headless autoplay runs of the default farm: the report, repeatability, and the farm carried
+// from run to run through the data folder.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int code;
+    std::string out, err;
+    json report;
+};
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// One headless autoplay run of `minutes` game minutes from the data folder `dir`.
+Outcome Play(const std::string& dir, double minutes, std::uint64_t seed, bool reset = false) {
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.minutes = minutes;
+    o.seed = seed;
+    o.data_dir = dir;
+    o.reset = reset;
+    o.report = dir + "/report.json";
+    o.plot = dir + "/plot.svg";
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    Outcome r{app::run(o), "", "", {}};
+    r.out = testing::internal::GetCapturedStdout();
+    r.err = testing::internal::GetCapturedStderr();
+    if (r.code == 0) r.report = json::parse(ReadText(o.report));
+    return r;
+}
+
+TEST(AutoplayRun, TheReportHoldsEveryCounterAndATimelineOfFirstsInGameTimeOrder) {
+    test_support::TempFolder dir;
+    const Outcome r = Play(dir.path(), 2.0, 1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json& j = r.report;
+    for (const char* key : {"seed", "game_seconds", "frames", "wall_seconds", "sheep_queued", "sheep_sheared",
+                            "customers_served", "coins_earned", "coins_spent", "coins_balance", "tiles_bought",
+                            "upgrades_bought", "real_time_factor", "timeline"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    for (const char* colour : {"white", "black", "purple"}) EXPECT_TRUE(j["wool_produced"].contains(colour)) << colour;
+    EXPECT_EQ(j["seed"], 1);
+    EXPECT_NEAR(j["game_seconds"].get<double>(), 120.0, 0.05);
+    EXPECT_EQ(j["frames"], 3600);
+    EXPECT_GT(j["real_time_factor"].get<double>(), 0.0);
+    EXPECT_EQ(j["coins_balance"].get<long long>(), j["coins_earned"].get<long long>() - j["coins_spent"].get<long long>());
+
+    // Two minutes are enough for the bot to bring sheep in and have them sheared.
+    EXPECT_GE(j["sheep_queued"].get<int>(), 1) << r.out;
+    double last = 0;
+    std::vector<std::string> events;
+    for (const json& m : j["timeline"]) {
+        ASSERT_TRUE(m.contains("t") && m.contains("event") && m.contains("detail")) << m.dump();
+        EXPECT_GE(m["t"].get<double>(), last);
+        last = m["t"].get<double>();
+        events.push_back(m["event"]);
+    }
+    EXPECT_EQ(std::count(events.begin(), events.end(), "first_sheep_queued"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "tile_bought"), j["tiles_bought"].get<int>());
+    EXPECT_NE(r.out.find("sheep queued"), std::string::npos) << r.out;
+
+    const std::string svg = ReadText(fs::path(dir.path()) / "plot.svg");
+    EXPECT_EQ(svg.rfind("<svg", 0), 0u);
+    EXPECT_NE(svg.find("wool produced"), std::string::npos);
+    EXPECT_NE(svg.find("</svg>"), std::string::npos);
+}
+
+TEST(AutoplayRun, TwentyMinutesOfANewFarmQueueShearServeAndBuyAndTheCountersAgree) {
+    test_support::TempFolder dir;
+    const Outcome r = Play(dir.path(), 20.0, 1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json& j = r.report;
+    EXPECT_GE(j["sheep_queued"].get<int>(), 8);
+    EXPECT_GE(j["sheep_sheared"].get<int>(), 8);
+    EXPECT_GE(j["customers_served"].get<int>(), 1);
+    EXPECT_GE(j["tiles_bought"].get<int>(), 1);
+    EXPECT_GE(j["coins_spent"].get<long long>(), 1);
+    // Sheep are shorn only after the queue, and each shearing makes one unit of wool (the machine
+    // adds white wool of its own, made from the treadmill's energy).
+    EXPECT_LE(j["sheep_sheared"].get<int>(), j["sheep_queued"].get<int>());
+    long long wool = 0;
+    for (const char* colour : {"white", "black", "purple"}) wool += j["wool_produced"][colour].get<long long>();
+    EXPECT_GE(wool, j["sheep_sheared"].get<long long>() - 6);  // a few still with a shearer or flying
+    double firstSheared = -1, firstQueued = -1, firstTile = -1;
+    for (const json& m : j["timeline"]) {
+        if (m["event"] == "first_sheep_queued") firstQueued = m["t"].get<double>();
+        if (m["event"] == "first_sheep_sheared") firstSheared = m["t"].get<double>();
+        if (m["event"] == "first_tile_bought") firstTile = m["t"].get<double>();
+    }
+    EXPECT_GE(firstSheared, firstQueued);
+    EXPECT_GE(firstQueued, 0.0);
+    // A first tile within the first few minutes.
+    EXPECT_GT(firstTile, 0.0);
+    EXPECT_LT(firstTile, 300.0);
+}
+
+TEST(AutoplayRun, TheSameSeedAndDataGiveTheSameReport) {
+    test_support::TempFolder a, b;
+    Outcome first = Play(a.path(), 1.0, 7);
+    Outcome second = Play(b.path(), 1.0, 7);
+    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(second.code, 0) << second.err;
+    for (json* j : {&first.report, &second.report}) {
+        j->erase("wall_seconds");
+        j->erase("real_time_factor");
+    }
+    EXPECT_EQ(first.report, second.report);
+}
+
+TEST(AutoplayRun, ASecondRunCarriesOnWithTheCoinsTilesAndLevelsTheFirstSaved) {
+    test_support::TempFolder dir;
+    const Outcome first = Play(dir.path(), 2.0, 1);
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(fs::exists(fs::path(dir.path()) / "SaveGame.json"));
+    EXPECT_TRUE(fs::exists(fs::path(dir.path()) / "prefs.json"));
+    const Outcome second = Play(dir.path(), 2.0, 1);
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.report["start"], first.report["end"]);
+    // A run that carries on is not a new farm: it does not start where a new one does.
+    const Outcome fresh = Play(dir.path(), 0.1, 1, /*reset=*/true);
+    ASSERT_EQ(fresh.code, 0) << fresh.err;
+    EXPECT_NE(second.report["end"], fresh.report["start"]);
+}
+
+TEST(AutoplayRun, ResetRemovesOnlyTheSaveAndThePreferencesAndStartsANewFarm) {
+    test_support::TempFolder dir, fresh;
+    const Outcome newFarm = Play(fresh.path(), 0.1, 1);
+    ASSERT_EQ(newFarm.code, 0) << newFarm.err;
+    ASSERT_EQ(Play(dir.path(), 1.0, 1).code, 0);
+    std::ofstream(dir.file("notes.txt")) << "keep me";
+
+    const Outcome r = Play(dir.path(), 0.1, 1, /*reset=*/true);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("removed " + dir.file("SaveGame.json")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("removed " + dir.file("prefs.json")), std::string::npos) << r.out;
+    EXPECT_EQ(r.report["start"], newFarm.report["start"]);
+    EXPECT_EQ(ReadText(dir.file("notes.txt")), "keep me");
+    EXPECT_TRUE(fs::exists(dir.file("SaveGame.json")));  // saved again at the end
+}
+
+TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
+    test_support::TempFolder dir, fresh;
+    const Outcome newFarm = Play(fresh.path(), 0.1, 1);
+    ASSERT_EQ(newFarm.code, 0) << newFarm.err;
+    // Binary junk: the NUL must reach the file, so the bytes are written with their length.
+    const std::string junk = std::string("\x00\x01", 2) + " this is not a save";
+    std::ofstream(dir.file("SaveGame.json"), std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
+
+    const Outcome r = Play(dir.path(), 0.1, 1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find(dir.file("SaveGame.json") + " could not be read; it was kept aside as " +
+                         dir.file("SaveGame.json.corrupt-")),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("a new farm was started"), std::string::npos) << r.err;
+    EXPECT_EQ(r.report["start"], newFarm.report["start"]);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("SaveGame.json.corrupt-", 0) == 0) {
+            ++aside;
+            EXPECT_NE(ReadText(e.path()).find("this is not a save"), std::string::npos);
+        }
+    EXPECT_EQ(aside, 1);
+    // The new save reads back: the next run says nothing of it.
+    const Outcome next = Play(dir.path(), 0.1, 1);
+    ASSERT_EQ(next.code, 0) << next.err;
+    EXPECT_EQ(next.err.find("could not be read"), std::string::npos) << next.err;
+}
+
+TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
+    test_support::TempFolder dir;
+    std::ofstream(dir.file("a-file")) << "x";
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--minutes", "-3"}, "--minutes"},
+        {{"--minutes", "0"}, "--minutes"},
+        {{"--minutes", "lots"}, "--minutes"},
+        {{"--report", dir.file("missing/report.json")}, "--report"},
+        {{"--report", dir.path()}, "is a folder"},
+        {{"--plot", dir.file("missing/plot.svg")}, "--plot"},
+        {{"--data-dir", dir.file("a-file")}, "--data-dir"},
+        {{"--screenshot", "x.png", "--report", dir.file("r.json")}, "--screenshot"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> argv{"woldkeep", "--headless", "--autoplay"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        std::vector<char*> raw;
+        for (std::string& a : argv) raw.push_back(a.data());
+        app::Options o;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const auto code = app::parse_options(static_cast<int>(raw.size()), raw.data(), o);
+        const std::string err = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(code.has_value()) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(*code, 0) << c.args[0] << " " << c.args[1];
+        EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    }
+}
+
+}  // namespace
