@@ -1,6 +1,7 @@
-// The default farm in steady state with the bot playing: one whole frame (input, physics steps,
-// navigation, routines, the bot's decisions and touches): frames and game seconds per wall
-// second, and the heap allocations a frame makes.
+// The default farm in steady state: one whole frame (input, physics steps, navigation, routines,
+// and with the bot its decisions and touches): frames and game seconds per wall second, and the
+// heap allocations a frame makes. Without the bot nobody herds or serves: sheep wander, customers
+// come and wait, which shows what the bot's own work costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,7 +25,7 @@
 
 namespace {
 
-void BM_FarmFrameWithAutoplay(benchmark::State& state) {
+void FarmFrames(benchmark::State& state, bool withBot) {
     eng::static_registry::reset_all();
     eng::log::set_min_level(eng::log::Level::error);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "wk-farm-bench";
@@ -39,7 +40,7 @@ void BM_FarmFrameWithAutoplay(benchmark::State& state) {
         assets.load_folder(WK_CONTENT_DIR);
         assets.install_scene_loader();
         assets.build_scene("Farm");
-        world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
+        if (withBot) world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
         eng::HeadlessDriver driver(world);
         driver.run_seconds(120.0);  // past the start: sheep out, machine and customers going
         const std::uint64_t before = bench::allocations();
@@ -60,6 +61,9 @@ void BM_FarmFrameWithAutoplay(benchmark::State& state) {
     eng::static_registry::reset_all();
     std::filesystem::remove_all(data);
 }
+void BM_FarmFrameWithAutoplay(benchmark::State& state) { FarmFrames(state, true); }
+void BM_FarmFrameIdle(benchmark::State& state) { FarmFrames(state, false); }
 BENCHMARK(BM_FarmFrameWithAutoplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FarmFrameIdle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
