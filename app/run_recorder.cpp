@@ -49,7 +49,8 @@ void RunRecorder::Subscribe() {
     using namespace Tarnwick;
     Woldkeep::SplineQueue::OnAnyUnitEntered.add(this, &RunRecorder::HandleUnitEntered);
     Woldkeep::SheepMachine::OnAnyMachineUpgraded.add(this, &RunRecorder::HandleMachineUpgraded);
-    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.add(this, &RunRecorder::HandleSheepGivenToShearer);
+    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.add(this, &RunRecorder::HandleSheepShorn);
+    Woldkeep::SheepMachine::OnSheepEnteredMachine.add(this, &RunRecorder::HandleSheepShorn);
     Woldkeep::WoolColorManager::OnColorUnlocked.add(this, &RunRecorder::HandleColourUnlocked);
     ForgewellFramework::TileBuyer::OnAnyTileBought.add(this, &RunRecorder::HandleTileBought);
     ForgewellFramework::ConsumerSpawner::OnConsumerFull.add(this, &RunRecorder::HandleCustomerServed);
@@ -170,7 +171,8 @@ void RunRecorder::on_destroy() {
     using namespace Tarnwick;
     Woldkeep::SplineQueue::OnAnyUnitEntered.remove(this, &RunRecorder::HandleUnitEntered);
     Woldkeep::SheepMachine::OnAnyMachineUpgraded.remove(this, &RunRecorder::HandleMachineUpgraded);
-    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.remove(this, &RunRecorder::HandleSheepGivenToShearer);
+    Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.remove(this, &RunRecorder::HandleSheepShorn);
+    Woldkeep::SheepMachine::OnSheepEnteredMachine.remove(this, &RunRecorder::HandleSheepShorn);
     Woldkeep::WoolColorManager::OnColorUnlocked.remove(this, &RunRecorder::HandleColourUnlocked);
     ForgewellFramework::TileBuyer::OnAnyTileBought.remove(this, &RunRecorder::HandleTileBought);
     ForgewellFramework::ConsumerSpawner::OnConsumerFull.remove(this, &RunRecorder::HandleCustomerServed);
@@ -208,10 +210,9 @@ void RunRecorder::HandleUnitEntered(eng::SplineFollower* unit) {
     Milestone("first_sheep_queued", unit->name());
 }
 
-void RunRecorder::HandleSheepGivenToShearer(Tarnwick::Woldkeep::Sheep* sheep) {
-    // Shorn into wool: a sheep handed to a shearer with wool on it. One with a bare fleece is let
-    // go unshorn, and the machine's intake only pulls a sheep through (its wool is made from the
-    // energy), so neither counts.
+void RunRecorder::HandleSheepShorn(Tarnwick::Woldkeep::Sheep* sheep) {
+    // A sheep with wool on it handed to a shearer or pulled into a shearing machine; each raises
+    // its event once per sheep it takes. One with a bare fleece is let go unshorn and not counted.
     const ResourceHolder* fleece = sheep ? sheep->scene_object().get_component<ResourceHolder>() : nullptr;
     if (sheep == nullptr || (fleece != nullptr && fleece->CurrentResources().IsEmpty())) return;
     ++report_.sheep_sheared;

@@ -1,6 +1,6 @@
 #pragma once
-// Counts a run's progress from the game's own events (sheep admitted to a queue, sheep handed to
-// a shearer with wool on them, wool added to holders, customers whose order is complete, coin
+// Counts a run's progress from the game's own events (sheep admitted to a queue, sheep with wool
+// on them handed to a shearer or pulled into a shearing machine, wool added to holders, customers whose order is complete, coin
 // balance changes, tiles and upgrades bought) and samples the counters every few game seconds.
 #include <vector>
 
@@ -53,7 +53,7 @@ private:
     int ColourOf(const Tarnwick::Bank::Currency* kind) const;
 
     void HandleUnitEntered(eng::SplineFollower* unit);
-    void HandleSheepGivenToShearer(Tarnwick::Woldkeep::Sheep* sheep);
+    void HandleSheepShorn(Tarnwick::Woldkeep::Sheep* sheep);
     void HandleColourUnlocked(Tarnwick::Woldkeep::SheepTag colour);
     void HandleCustomerServed(eng::SceneObject* customer);
     void HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile);

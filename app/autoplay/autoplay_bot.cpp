@@ -14,6 +14,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/nav/navigation_system.h"
 #include "engine/physics/collider.h"
+#include "engine/spline/spline_path.h"
 #include "engine/platform/log.h"
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
@@ -21,6 +22,7 @@
 #include "game/sheep_machine.h"
 #include "game/sheep_manager.h"
 #include "game/sheep_states.h"
+#include "game/spline_queue.h"
 #include "game/woldkeep.h"
 #include "resources/converter.h"
 #include "resources/resource_holder.h"
@@ -76,6 +78,26 @@ eng::Collider* PenVolume() {
 
 // Sheep stand in the machine's intake and wait for energy.
 bool SheepAreWaiting(const SheepMachine& m) { return !m.nextSheep.empty(); }
+
+// The queue the pen feeds now, if its spline ends in the machine's intake.
+const Tarnwick::Woldkeep::SplineQueue* QueueInto(const SheepMachine& m) {
+    SheepManager* manager = SheepManager::Instance();
+    const Tarnwick::Woldkeep::SplineQueue* queue = manager ? manager->queue.get() : nullptr;
+    const eng::SplinePath* path = queue ? queue->spline.get() : nullptr;
+    const eng::Collider* intake = VolumeOf(m.sheepTrigger.get());
+    if (path == nullptr || intake == nullptr || path->length() <= 0.0f) return nullptr;
+    const eng::Bounds box = intake->bounds();
+    const glm::vec3 end = path->position_at(path->length());
+    return std::abs(end.x - box.center.x) <= box.extents.x && std::abs(end.z - box.center.z) <= box.extents.z
+               ? queue
+               : nullptr;
+}
+
+// Sheep in the queue that leads into the machine: they will stand at its intake soon.
+bool SheepOnTheWay(const SheepMachine& m) {
+    const Tarnwick::Woldkeep::SplineQueue* queue = QueueInto(m);
+    return queue != nullptr && !queue->allUnits.empty();
+}
 
 // The machine's wool plate is nearly bare: its converter has room for what running would make.
 bool PlateWantsWool(const SheepMachine& m) {
@@ -139,7 +161,7 @@ void AutoplayBot::TapStationButton() {
     // A moment to read the screen, and one tap at a time.
     if (Now() - screenSeen_ < 0.3 || Now() < nextTap_) return;
     const int balance = view_.CoinBalance();
-    for (const FarmView::Offer& offer : view_.StationOffers()) {
+    for (const FarmView::Offer& offer : WantedOffers()) {
         if (offer.cost > balance || !offer.button->interactable) continue;
         steering_.Tap(ScreenCentre(*offer.button));
         nextTap_ = Now() + 0.5;
@@ -190,8 +212,10 @@ bool AutoplayBot::Continue() {
     switch (task_) {
         case Task::Charge: {
             auto* m = static_cast<SheepMachine*>(target);
+            // Running while the queue feeds the machine keeps it pulling the sheep in.
+            if (SheepAreWaiting(*m) || SheepOnTheWay(*m)) return true;
             const int cap = EnergyCapacity(*m);
-            return cap > 0 ? m->EnergyCount() < cap : Now() - taskStart_ < 6.0;
+            return Now() - taskStart_ < (cap > 0 ? topUpSeconds : 6.0) && (cap <= 0 || m->EnergyCount() < cap);
         }
         case Task::Serve: {
             auto* t = static_cast<ResourceTrader*>(target);
@@ -203,7 +227,7 @@ bool AutoplayBot::Continue() {
         }
         case Task::Pay: return PadCost(target) > 0 && view_.CoinBalance() > 0;
         case Task::Upgrade: {
-            const auto offers = view_.StationOffers();
+            const auto offers = WantedOffers();
             return !offers.empty() && offers.front().cost <= view_.CoinBalance();
         }
         case Task::Coins: {
@@ -226,7 +250,7 @@ bool AutoplayBot::StartCharge() {
         const bool forWool = !SheepAreWaiting(*m) && PlateWantsWool(*m) && Now() >= nextWoolCharge_;
         if (!SheepAreWaiting(*m) && !forWool) continue;
         if (forWool) nextWoolCharge_ = Now() + woolChargeInterval;
-        Begin(Task::Charge, m, treadmill->bounds().center, 30.0f);
+        Begin(Task::Charge, m, treadmill->bounds().center, 45.0f);
         return true;
     }
     return false;
@@ -296,13 +320,15 @@ bool AutoplayBot::StartPay() {
     eng::Component* best = nullptr;
     glm::vec3 bestGoal{0.0f};
     int bestCost = std::numeric_limits<int>::max();
+    const auto offers = WantedOffers();
+    const int ceiling = PadCeiling();
     auto consider = [&](eng::Component* pad, const Tarnwick::ForgewellFramework::TriggerEventSender* trigger,
                         const Tarnwick::Bank::Currency* currency) {
         eng::Collider* volume = VolumeOf(trigger);
         if (volume == nullptr || currency != view_.coins.get() || (pad == shunned_.get() && Now() < shunnedUntil_))
             return;
         const int cost = PadCost(pad);
-        if (cost <= 0 || cost > balance || cost >= bestCost) return;
+        if (cost <= 0 || cost > balance || cost >= bestCost || cost >= ceiling) return;
         best = pad, bestCost = cost, bestGoal = volume->bounds().center;
     };
     for (Buyable* pad : view_.pads) consider(pad, pad->trigger.get(), pad->currency.get());
@@ -311,7 +337,6 @@ bool AutoplayBot::StartPay() {
     if (auto* station = view_.station.get())
         if (eng::Collider* volume = VolumeOf(station->trigger.get());
             volume != nullptr && !(station == shunned_.get() && Now() < shunnedUntil_)) {
-            const auto offers = view_.StationOffers();
             if (!offers.empty() && offers.front().cost > 0 && offers.front().cost <= balance &&
                 offers.front().cost < bestCost) {
                 best = station, bestCost = offers.front().cost, bestGoal = volume->bounds().center;
@@ -340,6 +365,33 @@ bool AutoplayBot::StartHerd() {
     if (best == nullptr) return false;
     Begin(Task::Herd, best, penCentre, 40.0f);
     return true;
+}
+
+Tarnwick::Upgrades::Upgrade* AutoplayBot::LongerQueueFirst() const {
+    SheepManager* manager = SheepManager::Instance();
+    if (manager == nullptr) return nullptr;
+    for (const SheepMachine* m : view_.machines)
+        if (QueueInto(*m) != nullptr) return manager->queueUpgrade.get();
+    return nullptr;
+}
+
+int AutoplayBot::PadCeiling() const {
+    Tarnwick::Upgrades::Upgrade* queue = LongerQueueFirst();
+    for (const FarmView::Offer& offer : view_.StationOffers())
+        if (offer.upgrade == queue) return offer.cost;
+    return std::numeric_limits<int>::max();
+}
+
+std::vector<FarmView::Offer> AutoplayBot::WantedOffers() const {
+    std::vector<FarmView::Offer> offers = view_.StationOffers();
+    Tarnwick::Upgrades::Upgrade* queue = LongerQueueFirst();
+    const auto longer = std::find_if(offers.begin(), offers.end(), [&](const FarmView::Offer& o) { return o.upgrade == queue; });
+    if (longer == offers.end()) return offers;
+    // Only what is cheaper may come before it; the rest waits until it is bought.
+    const FarmView::Offer first = *longer;
+    std::erase_if(offers, [&](const FarmView::Offer& o) { return o.cost >= first.cost; });
+    offers.push_back(first);
+    return offers;
 }
 
 glm::vec2 AutoplayBot::SteerForTask() {

@@ -1,12 +1,15 @@
 #pragma once
 // A player that plays the farm by itself: it looks at the scene and acts only through the touch
 // joystick a player's finger drives. In order of urgency it runs on the treadmill when a machine
-// has sheep waiting and no energy (and now and then to fill the machine's wool plate), delivers
-// carried wool where it is taken, picks up the coins customers left on a pile, collects wool from
-// where it piles up, pays for the cheapest thing it can afford (a pad, or an upgrade at the
-// station, bought by tapping its button on the screen the station opens), and otherwise herds
-// sheep into the pen, approaching each from the side away from the pen.
+// has sheep waiting and no energy, and stays there while the pen's queue still brings sheep to
+// that machine (and now and then to fill the machine's wool plate), delivers carried wool where it
+// is taken, picks up the coins customers left on a pile, collects wool from where it piles up,
+// pays for the cheapest thing it can afford (a pad, or an upgrade at the station, bought by
+// tapping its buy button on the screen the station opens; while the queue ends at a machine, the
+// queue upgrade goes before anything as dear), and otherwise herds sheep into the pen,
+// approaching each from the side away from the pen.
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -28,6 +31,9 @@ public:
     float decisionInterval = 0.2f;
     /// Game seconds between two runs on the treadmill made only to fill the machine's wool plate.
     float woolChargeInterval = 180.0f;
+    /// Longest run on the treadmill once no sheep is on its way to the machine (it also ends when
+    /// the machine's energy is full).
+    float topUpSeconds = 20.0f;
 
     Task CurrentTask() const { return task_; }
     static std::string_view TaskName(Task task);
@@ -57,6 +63,13 @@ private:
     glm::vec2 Unstick(glm::vec2 wanted);
     /// On the station with its screen up: taps the buy button of the cheapest affordable upgrade.
     void TapStationButton();
+    /// While the pen's queue ends at a machine (which makes no wool of the sheep), the queue
+    /// upgrade that leads to the shearers: nothing as dear is bought before it.
+    Tarnwick::Upgrades::Upgrade* LongerQueueFirst() const;
+    /// Pads cost less than this to be bought now (the price of `LongerQueueFirst`, when offered).
+    int PadCeiling() const;
+    /// The station's offers the bot would buy now, in the order it buys them.
+    std::vector<FarmView::Offer> WantedOffers() const;
 
     FarmView view_;
     TouchSteering steering_;

@@ -68,8 +68,12 @@ TEST(AutoplayRun, TheReportHoldsEveryCounterAndATimelineOfFirstsInGameTimeOrder)
     EXPECT_GT(j["real_time_factor"].get<double>(), 0.0);
     EXPECT_EQ(j["coins_balance"].get<long long>(), j["coins_earned"].get<long long>() - j["coins_spent"].get<long long>());
 
-    // Two minutes are enough for the bot to bring sheep in and have them sheared.
+    // Two minutes are enough for the bot to bring sheep in and have them sheared. The first queue
+    // ends at the shearing machine and is still the queue in use, so the machine pulled them in.
     EXPECT_GE(j["sheep_queued"].get<int>(), 1) << r.out;
+    EXPECT_EQ(j["end"]["levels"]["SheepQueue"], 0);
+    EXPECT_GE(j["sheep_sheared"].get<int>(), 1) << r.out;
+    EXPECT_LE(j["sheep_sheared"].get<int>(), j["sheep_queued"].get<int>());
     double last = 0;
     std::vector<std::string> events;
     for (const json& m : j["timeline"]) {
@@ -98,8 +102,10 @@ TEST(AutoplayRun, TwentyMinutesOfANewFarmQueueShearServeAndBuyAndTheCountersAgre
     EXPECT_GE(j["customers_served"].get<int>(), 1);
     EXPECT_GE(j["tiles_bought"].get<int>(), 1);
     EXPECT_GE(j["coins_spent"].get<long long>(), 1);
-    // Sheep are shorn only after the queue, and each shearing makes one unit of wool (the machine
-    // adds white wool of its own, made from the treadmill's energy).
+    // The bot bought the longer queue, so the shearers took over from the machine.
+    EXPECT_GE(j["end"]["levels"]["SheepQueue"].get<int>(), 1);
+    // Sheep are shorn only after the queue, each once. A shearer makes one unit of wool of each;
+    // the machine makes white wool from the treadmill's energy rather than from the sheep.
     EXPECT_LE(j["sheep_sheared"].get<int>(), j["sheep_queued"].get<int>());
     long long wool = 0;
     for (const char* colour : {"white", "black", "purple"}) wool += j["wool_produced"][colour].get<long long>();
