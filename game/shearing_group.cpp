@@ -27,6 +27,7 @@
 #include "resources/resource_holder.h"
 #include "resources/stack.h"
 #include "resources/trigger_event_sender.h"
+#include "game/ref_list.h"
 #include "upgrades/upgrade.h"
 
 namespace Tarnwick::Woldkeep {
@@ -35,16 +36,6 @@ using ForgewellFramework::ResourceHolder;
 using ForgewellFramework::TriggerEventSender;
 
 namespace {
-
-template <class T>
-bool contains(const std::vector<eng::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [item](const eng::Ref<T>& r) { return r.get() == item; });
-}
-
-template <class T>
-void erase_item(std::vector<eng::Ref<T>>& list, const T* item) {
-    std::erase_if(list, [item](const eng::Ref<T>& r) { return r.get() == item; });
-}
 
 void SetActiveOf(ResourceHolder* holder, bool active) {
     if (holder != nullptr) holder->scene_object().set_active(active);
@@ -109,10 +100,10 @@ void ShearingGroup::SetShearersActive(bool isOnStart) {
         const bool working = static_cast<int>(i) <= level;
         eng::SceneObject& obj = shearer->scene_object();
         // A shearer already at work is available or busy; only a newly hired one joins.
-        if (working && !contains(availableShearers, shearer) && (isOnStart || !obj.active_self()))
+        if (working && !Contains(availableShearers, shearer) && (isOnStart || !obj.active_self()))
             availableShearers.emplace_back(shearer);
         // One sent home takes no further sheep.
-        if (!working) erase_item(availableShearers, shearer);
+        if (!working) EraseAll(availableShearers, shearer);
         obj.set_active(working);
     }
 }
@@ -124,7 +115,7 @@ void ShearingGroup::OnUpgradeLevel(int /*oldLevel*/, int newLevel) {
 
 // Intake and assignment.
 
-bool ShearingGroup::InHand(const Sheep& sheep) const { return contains(inHand_, &sheep); }
+bool ShearingGroup::InHand(const Sheep& sheep) const { return Contains(inHand_, &sheep); }
 
 void ShearingGroup::OnSheepEnterTrigger(eng::Collider& other) {
     Sheep* sheep = other.get_component<Sheep>();
@@ -162,8 +153,8 @@ void ShearingGroup::ReleaseShearer(Shearer& shearer) {
     shearer.OnWoolCreated.remove(this, &ShearingGroup::OnWoolCreated);
     shearer.OnShearingEnded.remove(this, &ShearingGroup::OnShearingEnded);
     shearer.SheepBeingSheared.reset();
-    erase_item(busyShearers_, &shearer);
-    if (!contains(availableShearers, &shearer) && shearer.scene_object().active_self())
+    EraseAll(busyShearers_, &shearer);
+    if (!Contains(availableShearers, &shearer) && shearer.scene_object().active_self())
         availableShearers.emplace_back(&shearer);
 }
 
@@ -176,7 +167,7 @@ void ShearingGroup::StartShearing(Sheep& sheep, Shearer& shearer) {
         EndShearing(&sheep, nullptr);
         return;
     }
-    erase_item(availableShearers, &shearer);
+    EraseAll(availableShearers, &shearer);
     shearer.SheepBeingSheared = &sheep;
     busyShearers_.emplace_back(&shearer);
     shearer.OnShearingEnded.add(this, &ShearingGroup::OnShearingEnded);
@@ -297,7 +288,7 @@ void ShearingGroup::EndShearing(Sheep* sheep, Shearer* shearer) {
 void ShearingGroup::LetGo(eng::Ref<Sheep> sheep) {
     Sheep* s = sheep.get();
     if (s == nullptr) return;
-    erase_item(inHand_, s);
+    EraseAll(inHand_, s);
     s->ExitNavMeshFreeState();
     SheepManager::MoveSheepToTheCenterOfTheField(s);
 }

@@ -25,26 +25,12 @@
 #include "game/sheep.h"
 #include "game/spline_queue.h"
 #include "resources/trigger_event_sender.h"
+#include "game/ref_list.h"
 #include "upgrades/upgrade.h"
 
 namespace Tarnwick::Woldkeep {
 
 using ForgewellFramework::TriggerEventSender;
-
-namespace {
-
-template <class T>
-bool contains(const std::vector<eng::Ref<T>>& list, const T* item) {
-    return std::any_of(list.begin(), list.end(), [item](const eng::Ref<T>& r) { return r.get() == item; });
-}
-
-template <class T>
-void erase_item(std::vector<eng::Ref<T>>& list, const T* item) {
-    auto it = std::find_if(list.begin(), list.end(), [item](const eng::Ref<T>& r) { return r.get() == item; });
-    if (it != list.end()) list.erase(it);
-}
-
-}  // namespace
 
 SheepManager* SheepManager::Instance() {
     static const bool resetRegistered = (eng::static_registry::add([] { instance_.reset(); }), true);
@@ -89,7 +75,7 @@ void SheepManager::on_destroy() {
 
 void SheepManager::AddSheep(Sheep* sheep) {
     if (sheep == nullptr) return;
-    if (!contains(sheepList, sheep)) sheepList.emplace_back(sheep);
+    if (!Contains(sheepList, sheep)) sheepList.emplace_back(sheep);
     sheep->SetTarget(sheepTarget.get());
 }
 
@@ -107,12 +93,12 @@ void SheepManager::SpawnSheep() {
 
 void SheepManager::OnSheepEnterTrigger(eng::Collider& other) {
     Sheep* sheep = other.get_component<Sheep>();
-    if (sheep != nullptr && !contains(sheepInTriggerList, sheep)) sheepInTriggerList.emplace_back(sheep);
+    if (sheep != nullptr && !Contains(sheepInTriggerList, sheep)) sheepInTriggerList.emplace_back(sheep);
 }
 
 void SheepManager::OnSheepExitTrigger(eng::Collider& other) {
     if (SplineQueue* q = queue.get()) q->RemoveUnitIfNotInQueue(&other.scene_object());
-    if (Sheep* sheep = other.get_component<Sheep>()) erase_item(sheepInTriggerList, sheep);
+    if (Sheep* sheep = other.get_component<Sheep>()) EraseFirst(sheepInTriggerList, sheep);
 }
 
 void SheepManager::on_frame() {
