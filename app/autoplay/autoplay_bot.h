@@ -9,11 +9,11 @@
 // queue upgrade goes before anything as dear), and otherwise herds sheep into the pen,
 // approaching each from the side away from the pen.
 #include <string_view>
-#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/autoplay/farm_view.h"
+#include "app/autoplay/path_walker.h"
 #include "app/autoplay/touch_steering.h"
 #include "engine/core/component.h"
 
@@ -43,36 +43,32 @@ public:
 
 private:
     void Decide();
+    /// Whether the current task still has something to do.
     bool Continue();
+    // The tasks, most urgent first: each begins when it has something to do.
     bool StartCharge();
     bool StartServe();
-    bool StartCollect();
     bool StartCoins();
+    bool StartCollect();
     bool StartPay();
+    bool StartHerd();
+    /// Begins `task` on `target` towards `goal` with `seconds` to finish it (the clock keeps
+    /// running when the same task goes on); false, and nothing begun, when there is no target.
+    bool Begin(Task task, eng::Component* target, glm::vec3 goal, float seconds);
+    /// The target given up on, while it is left alone; otherwise null.
+    const eng::Component* Shunned() const;
     /// The volume the current task's target is reached in, if any.
     eng::Collider* TargetVolume() const;
-    bool StartHerd();
-    void Begin(Task task, eng::Component* target, glm::vec3 goal, float seconds);
 
     /// The steering for this frame towards the current goal.
     glm::vec2 SteerForTask();
-    glm::vec2 HerdSteer();
-    /// Towards `goal`, around obstacles on the navigation mesh where it covers both ends; zero
-    /// once within `arrive`.
-    glm::vec2 WalkTo(glm::vec3 goal, float arrive);
-    glm::vec2 Unstick(glm::vec2 wanted);
     /// On the station with its screen up: taps the buy button of the cheapest affordable upgrade.
     void TapStationButton();
-    /// While the pen's queue ends at a machine (which makes no wool of the sheep), the queue
-    /// upgrade that leads to the shearers: nothing as dear is bought before it.
-    Tarnwick::Upgrades::Upgrade* LongerQueueFirst() const;
-    /// Pads cost less than this to be bought now (the price of `LongerQueueFirst`, when offered).
-    int PadCeiling() const;
-    /// The station's offers the bot would buy now, in the order it buys them.
-    std::vector<FarmView::Offer> WantedOffers() const;
 
     FarmView view_;
     TouchSteering steering_;
+    PathWalker walker_;
+    StuckWatch watch_;
     Task task_ = Task::None;
     eng::Ref<eng::Component> target_;
     glm::vec3 goal_{0.0f};
@@ -80,20 +76,9 @@ private:
     double taskStart_ = 0;
     double nextDecision_ = 0;
     double nextWoolCharge_ = 0;
-    // Progress watch: a herder who does not move while steering sidesteps for a moment.
-    glm::vec3 watchPosition_{0.0f};
-    double watchTime_ = 0;
-    double sidestepUntil_ = 0;
-    float sidestepSign_ = 1.0f;
     // A target given up on is left alone for a while.
     eng::Ref<eng::Component> shunned_;
     double shunnedUntil_ = 0;
-    // The path being walked.
-    glm::vec3 pathGoal_{1e9f};
-    glm::vec3 corners_[16]{};
-    int cornerCount_ = 0;
-    int nextCorner_ = 0;
-    double pathTime_ = -1;
     // The station's screen: when it was first seen up, and the earliest next tap.
     double screenSeen_ = -1;
     double nextTap_ = 0;

@@ -1,0 +1,49 @@
+#pragma once
+// What the bot reads off the farm's parts to choose a task: which sheep can be herded, what a
+// machine needs, what a pad costs, and which station upgrades it would buy now.
+#include <vector>
+
+#include "app/autoplay/farm_view.h"
+
+namespace eng {
+class Collider;
+class Component;
+}  // namespace eng
+namespace Tarnwick::Woldkeep {
+class SplineQueue;
+}
+
+namespace app::autoplay {
+
+/// A sheep the bot can herd: on the field, neither queued nor moved by something else.
+bool Herdable(const Tarnwick::Woldkeep::Sheep& sheep);
+/// How near the herder may come before the sheep notices it (its trigger sphere, in world units).
+float AwarenessRadius(const Tarnwick::Woldkeep::Sheep& sheep);
+/// The pen's volume, where sheep join the queue.
+eng::Collider* PenVolume();
+
+/// Sheep stand in the machine's intake and wait for energy.
+bool SheepAreWaiting(const Tarnwick::Woldkeep::SheepMachine& machine);
+/// The queue the pen feeds now, if its spline ends in the machine's intake.
+const Tarnwick::Woldkeep::SplineQueue* QueueInto(const Tarnwick::Woldkeep::SheepMachine& machine);
+/// Sheep in the queue that leads into the machine: they will stand at its intake soon.
+bool SheepOnTheWay(const Tarnwick::Woldkeep::SheepMachine& machine);
+/// The machine's wool plate is nearly bare: its converter has room for what running would make.
+bool PlateWantsWool(const Tarnwick::Woldkeep::SheepMachine& machine);
+/// The most energy the machine holds (0 when it has no energy holder).
+int EnergyCapacity(const Tarnwick::Woldkeep::SheepMachine& machine);
+
+/// The price of a pad's next purchase; 0 when it is not a pad or has nothing left to sell.
+int PadCost(eng::Component* pad);
+/// The volume a pad is paid in, if it is a pad and its volume is live.
+eng::Collider* PadVolume(eng::Component* pad);
+
+/// While the pen's queue ends at a machine (which makes no wool of the sheep), the queue upgrade
+/// that leads to the shearers: nothing as dear is bought before it.
+Tarnwick::Upgrades::Upgrade* LongerQueueFirst(const FarmView& view);
+/// Pads cost less than this to be bought now (the price of `LongerQueueFirst`, when offered).
+int PadCeiling(const FarmView& view);
+/// The station's offers the bot would buy now, in the order it buys them.
+std::vector<FarmView::Offer> WantedOffers(const FarmView& view);
+
+}  // namespace app::autoplay
