@@ -133,7 +133,7 @@ int run(const Options& given) {
 
         const bool reporting = options.autoplay || !options.report.empty() || !options.plot.empty();
         eng::Ref<RunRecorder> recorder;
-        if (reporting || options.autoplay) {
+        if (reporting) {
             eng::SceneObject& player = world.create_object("Autoplay");
             if (reporting) recorder = &player.add_component<RunRecorder>();
             if (options.autoplay) player.add_component<autoplay::AutoplayBot>();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "characters/consumer_spawner.h"
 #include "economy/building_upgrade_buyer.h"
@@ -28,7 +29,11 @@ using Tarnwick::Bank::Currency;
 using Tarnwick::ForgewellFramework::ResourceHolder;
 using Tarnwick::ForgewellFramework::ResourcePack;
 
-enum FirstOf { kQueued, kSheared, kWool, kCustomer = kWool + 3, kCoins, kTile, kUpgrade, kCount };
+// The timeline's names of the firsts, in the order of RunRecorder::FirstOf.
+constexpr const char* kFirstNames[] = {"first_sheep_queued",    "first_sheep_sheared", "first_wool_white",
+                                       "first_wool_black",      "first_wool_purple",   "first_customer_served",
+                                       "first_coins_earned",    "first_tile_bought",   "first_upgrade_bought"};
+static_assert(std::size(kFirstNames) == RunRecorder::kFirstCount);
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -40,7 +45,6 @@ double Now() { return eng::time::time(); }
 }  // namespace
 
 void RunRecorder::on_create() {
-    milestones_.assign(kCount, false);
     Subscribe();
     nextSample_ = Now();
 }
@@ -100,7 +104,7 @@ void RunRecorder::Subscribe() {
                 report_.upgrades_bought += newLevel - oldLevel;
                 const std::string detail = ref->name() + " level " + std::to_string(newLevel);
                 report_.timeline.push_back({Now(), "upgrade_bought", detail});
-                Milestone("first_upgrade_bought", detail);
+                if (First(kFirstUpgrade)) Milestone(kFirstUpgrade, detail);
             });
             upgrades_.push_back({ref, c});
         }
@@ -185,29 +189,20 @@ void RunRecorder::on_destroy() {
     holders_.clear();
 }
 
-void RunRecorder::Milestone(const char* event, const std::string& detail) {
-    static const char* const names[] = {"first_sheep_queued",  "first_sheep_sheared",  "first_wool_white",
-                                        "first_wool_black",    "first_wool_purple",    "first_customer_served",
-                                        "first_coins_earned",  "first_tile_bought",    "first_upgrade_bought"};
-    for (int i = 0; i < kCount; ++i) {
-        if (std::string_view(names[i]) != event) continue;
-        if (milestones_[static_cast<std::size_t>(i)]) return;
-        milestones_[static_cast<std::size_t>(i)] = true;
-        report_.timeline.push_back({Now(), event, detail});
-        return;
-    }
+bool RunRecorder::First(FirstOf which) {
+    if (reached_[which]) return false;
+    reached_[which] = true;
+    return true;
 }
 
-int RunRecorder::ColourOf(const Currency* kind) const {
-    for (int i = 0; i < 3; ++i)
-        if (kind != nullptr && woolKinds_[static_cast<std::size_t>(i)].get() == kind) return i;
-    return -1;
+void RunRecorder::Milestone(FirstOf which, const std::string& detail) {
+    report_.timeline.push_back({Now(), kFirstNames[which], detail});
 }
 
 void RunRecorder::HandleUnitEntered(eng::SplineFollower* unit) {
     if (unit == nullptr || !unit->get_component<Tarnwick::Woldkeep::Sheep>()) return;
     ++report_.sheep_queued;
-    Milestone("first_sheep_queued", unit->name());
+    if (First(kFirstQueued)) Milestone(kFirstQueued, unit->name());
 }
 
 void RunRecorder::HandleSheepShorn(Tarnwick::Woldkeep::Sheep* sheep) {
@@ -216,38 +211,38 @@ void RunRecorder::HandleSheepShorn(Tarnwick::Woldkeep::Sheep* sheep) {
     const ResourceHolder* fleece = sheep ? sheep->scene_object().get_component<ResourceHolder>() : nullptr;
     if (sheep == nullptr || (fleece != nullptr && fleece->CurrentResources().IsEmpty())) return;
     ++report_.sheep_sheared;
-    Milestone("first_sheep_sheared", sheep ? sheep->name() : std::string("a sheep"));
+    if (First(kFirstSheared)) Milestone(kFirstSheared, sheep->name());
 }
 
 void RunRecorder::HandleColourUnlocked(Tarnwick::Woldkeep::SheepTag colour) {
-    static const char* const names[] = {"white", "black", "purple"};
-    const int i = static_cast<int>(colour);
-    report_.timeline.push_back({Now(), "colour_unlocked", i >= 0 && i < 3 ? names[i] : std::to_string(i)});
+    const auto i = static_cast<std::size_t>(colour);
+    report_.timeline.push_back(
+        {Now(), "colour_unlocked", i < RunReport::colours.size() ? RunReport::colours[i] : std::to_string(i)});
 }
 
 void RunRecorder::HandleCustomerServed(eng::SceneObject* customer) {
     ++report_.customers_served;
-    Milestone("first_customer_served", customer ? customer->name() : std::string("a customer"));
+    if (First(kFirstCustomer)) Milestone(kFirstCustomer, customer ? customer->name() : std::string("a customer"));
 }
 
 void RunRecorder::HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile) {
     ++report_.tiles_bought;
     const std::string detail = tile ? tile->name() : std::string("a tile");
     report_.timeline.push_back({Now(), "tile_bought", detail});
-    Milestone("first_tile_bought", detail);
+    if (First(kFirstTile)) Milestone(kFirstTile, detail);
 }
 
 void RunRecorder::HandleMachineUpgraded(int level) {
     ++report_.upgrades_bought;
     const std::string detail = "shearing machine speed level " + std::to_string(level);
     report_.timeline.push_back({Now(), "upgrade_bought", detail});
-    Milestone("first_upgrade_bought", detail);
+    if (First(kFirstUpgrade)) Milestone(kFirstUpgrade, detail);
 }
 
 void RunRecorder::HandleCoins(int oldValue, int newValue) {
     if (newValue > oldValue) {
         report_.coins_earned += newValue - oldValue;
-        Milestone("first_coins_earned", std::to_string(newValue - oldValue) + " coins");
+        if (First(kFirstCoins)) Milestone(kFirstCoins, std::to_string(newValue - oldValue) + " coins");
     } else {
         report_.coins_spent += oldValue - newValue;
     }
@@ -261,8 +256,8 @@ void RunRecorder::HandleWoolAdded(const ResourcePack& added) {
         const int n = added.GetResourceCount(kind);
         if (n <= 0) continue;
         report_.wool_produced[static_cast<std::size_t>(i)] += n;
-        Milestone(i == 0 ? "first_wool_white" : i == 1 ? "first_wool_black" : "first_wool_purple",
-                  std::to_string(n) + " " + RunReport::colours[static_cast<std::size_t>(i)]);
+        const auto which = static_cast<FirstOf>(kFirstWhite + i);
+        if (First(which)) Milestone(which, std::to_string(n) + " " + RunReport::colours[static_cast<std::size_t>(i)]);
     }
 }
 

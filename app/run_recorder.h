@@ -2,6 +2,8 @@
 // Counts a run's progress from the game's own events (sheep admitted to a queue, sheep with wool
 // on them handed to a shearer or pulled into a shearing machine, wool added to holders, customers whose order is complete, coin
 // balance changes, tiles and upgrades bought) and samples the counters every few game seconds.
+#include <array>
+#include <string>
 #include <vector>
 
 #include "app/run_report.h"
@@ -32,6 +34,20 @@ namespace app {
 
 class RunRecorder : public eng::Component {
 public:
+    /// The firsts the timeline notes once each.
+    enum FirstOf {
+        kFirstQueued,
+        kFirstSheared,
+        kFirstWhite,
+        kFirstBlack,
+        kFirstPurple,
+        kFirstCustomer,
+        kFirstCoins,
+        kFirstTile,
+        kFirstUpgrade,
+        kFirstCount
+    };
+
     /// Game seconds between two samples of the counters.
     double samplePeriod = 5.0;
 
@@ -45,12 +61,13 @@ public:
     void on_destroy() override;
 
 private:
-    void Milestone(const char* event, const std::string& detail);
+    /// True the first time `which` is reached; the detail of a milestone is only built then.
+    bool First(FirstOf which);
+    void Milestone(FirstOf which, const std::string& detail);
     void Subscribe();
     void WatchHolders();
     void Sample();
     RunReport::Snapshot TakeSnapshot() const;
-    int ColourOf(const Tarnwick::Bank::Currency* kind) const;
 
     void HandleUnitEntered(eng::SplineFollower* unit);
     void HandleSheepShorn(Tarnwick::Woldkeep::Sheep* sheep);
@@ -77,7 +94,7 @@ private:
     std::vector<WatchedUpgrade> upgrades_;
     std::vector<WatchedHolder> holders_;
     std::vector<Tarnwick::ForgewellFramework::ResourceHolder*> scratch_;
-    std::vector<bool> milestones_;
+    std::array<bool, kFirstCount> reached_{};
     double nextSample_ = 0;
     double nextHolderScan_ = 0;
 };
