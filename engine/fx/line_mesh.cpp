@@ -1,7 +1,7 @@
 // The ribbon of a polyline. The body runs between the ends (shortened by arrowheads, lengthened by
 // square caps) as one strip: at each inner corner the inside edge meets at the mitre point and the
-// outside is mitred, bevelled or rounded, so no triangle covers another (translucent lines blend
-// once everywhere). Caps are added after the body.
+// outside is mitred, or bevelled or rounded around a hub at the corner point, so no triangle
+// covers another (translucent lines blend once everywhere). Caps are added after the body.
 #include <algorithm>
 #include <cmath>
 
@@ -55,9 +55,10 @@ struct Builder {
         mesh.indices.push_back(c);
     }
     // Rim vertices from `from` turning to `to` (unit vectors) around `centre`, radius `r`, joined to
-    // `hub` by triangles; opposite directions turn through `through`.
+    // `hub` by triangles; opposite directions turn through `through`. The rim's `across` keeps the
+    // sign of the end vertices `first` and `last`.
     void fan(std::uint32_t hub, glm::vec3 centre, glm::vec3 from, glm::vec3 to, glm::vec3 through, float r,
-             float along, std::uint32_t first, std::uint32_t last) {
+             float along, float across, std::uint32_t first, std::uint32_t last) {
         const float angle = std::acos(std::clamp(glm::dot(from, to), -1.0f, 1.0f));
         const int steps = std::max(1, static_cast<int>(std::ceil(angle / arc_step)));
         glm::vec3 axis = glm::cross(from, to);
@@ -67,7 +68,7 @@ struct Builder {
         for (int k = 1; k < steps; ++k) {
             const float a = angle * static_cast<float>(k) / static_cast<float>(steps);
             const glm::vec3 dir = from * std::cos(a) + glm::cross(axis, from) * std::sin(a);
-            const std::uint32_t v = vertex(centre + dir * r, along, r, r);
+            const std::uint32_t v = vertex(centre + dir * r, along, across, r);
             triangle(hub, previous, v);
             previous = v;
         }
@@ -112,27 +113,35 @@ void Builder::body(std::span<const glm::vec3> pts, std::span<const float> along)
             }
             // The inside point may not run past the neighbouring points.
             const float reach = std::sqrt(hw * hw + std::min(len_in, len_out) * std::min(len_in, len_out));
-            const std::uint32_t inner = vertex(p + m_dir * (inner_sign * std::min(mitre, reach)), along[i], inner_sign * hw, hw);
+            const glm::vec3 inner_at = p + m_dir * (inner_sign * std::min(mitre, reach));
+            // Each side's quad measures `along` on its own segment, so its pattern runs straight
+            // into the corner; the corner's own pieces carry on from those values.
+            const auto along_in = [&](glm::vec3 v) { return along[i] + glm::dot(v - p, d_in); };
+            const auto along_out = [&](glm::vec3 v) { return along[i] + glm::dot(v - p, d_out); };
+            const std::uint32_t inner_in = vertex(inner_at, along_in(inner_at), inner_sign * hw, hw);
+            const std::uint32_t inner_out = vertex(inner_at, along_out(inner_at), inner_sign * hw, hw);
             std::uint32_t outer_in, outer_out;
             if (style.corner == LineCorner::sharp && mitre > 0.0f && mitre <= std::max(style.mitre_limit, 1.0f) * hw) {
-                outer_in = outer_out = vertex(p + m_dir * (outer_sign * mitre), along[i], outer_sign * hw, hw);
+                const glm::vec3 outer_at = p + m_dir * (outer_sign * mitre);
+                outer_in = vertex(outer_at, along_in(outer_at), outer_sign * hw, hw);
+                outer_out = vertex(outer_at, along_out(outer_at), outer_sign * hw, hw);
             } else {
                 outer_in = vertex(p + s_in * (outer_sign * hw), along[i], outer_sign * hw, hw);
                 outer_out = vertex(p + s_out * (outer_sign * hw), along[i], outer_sign * hw, hw);
+                const std::uint32_t hub = vertex(p, along[i], 0.0f, hw);
+                triangle(inner_in, outer_in, hub);
+                triangle(inner_out, hub, outer_out);
                 if (style.corner == LineCorner::round) {
-                    const std::uint32_t hub = vertex(p, along[i], 0.0f, hw);
-                    triangle(inner, outer_in, hub);
-                    triangle(inner, hub, outer_out);
-                    fan(hub, p, s_in * outer_sign, s_out * outer_sign, d_in, hw, along[i], outer_in, outer_out);
+                    fan(hub, p, s_in * outer_sign, s_out * outer_sign, d_in, hw, along[i], outer_sign * hw, outer_in, outer_out);
                 } else {
-                    triangle(inner, outer_in, outer_out);
+                    triangle(hub, outer_in, outer_out);
                 }
             }
             const bool inside_right = inner_sign > 0.0f;
-            in_left = inside_right ? outer_in : inner;
-            out_left = inside_right ? outer_out : inner;
-            in_right = inside_right ? inner : outer_in;
-            out_right = inside_right ? inner : outer_out;
+            in_left = inside_right ? outer_in : inner_in;
+            out_left = inside_right ? outer_out : inner_out;
+            in_right = inside_right ? inner_in : outer_in;
+            out_right = inside_right ? inner_out : outer_out;
         }
         if (i > 0) {
             triangle(prev_left, prev_right, in_right);
@@ -154,8 +163,8 @@ void Builder::round_cap(glm::vec3 p, glm::vec3 d, float along, bool at_start) {
     const std::uint32_t left = vertex(p - s * hw, along, hw, hw);
     const glm::vec3 beyond = at_start ? -d : d;
     const std::uint32_t mid = vertex(p + beyond * hw, along + (at_start ? -hw : hw), hw, hw);
-    fan(hub, p, s, beyond, beyond, hw, along, right, mid);
-    fan(hub, p, beyond, -s, beyond, hw, along, mid, left);
+    fan(hub, p, s, beyond, beyond, hw, along, hw, right, mid);
+    fan(hub, p, beyond, -s, beyond, hw, along, hw, mid, left);
 }
 
 void Builder::arrow(glm::vec3 base, glm::vec3 tip, float base_along, float tip_along) {
