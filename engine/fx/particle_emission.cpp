@@ -19,9 +19,9 @@ constexpr float min_duration = 1e-3f;
 
 float draw(Random& random, const Range& r) { return r.min == r.max ? r.min : random.range_float(r.min, r.max); }
 
-// Moves a particle on by `dt` under acceleration `g` and drag factor `keep`.
-void integrate(Particle& p, glm::vec3 g, float keep, float dt) {
-    p.velocity = (p.velocity + g * dt) * keep;
+// Moves a particle on by `dt`: velocity change `dv` (gravity × dt), then drag factor `keep`.
+inline void integrate(Particle& p, const glm::vec3& dv, float keep, float dt) {
+    p.velocity = (p.velocity + dv) * keep;
     p.position += p.velocity * dt;
     p.rotation += p.rotation_speed * dt;
 }
@@ -39,7 +39,7 @@ bool ParticleSystem::advance(float dt) {
     const bool was_alive = is_alive();
     if (!(dt > 0.0f)) return false;
 
-    const glm::vec3 g = gravity_in_simulation_space();
+    const glm::vec3 dv = gravity_in_simulation_space() * dt;
     const float keep = drag_factor(main.drag, dt);
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];
@@ -49,7 +49,7 @@ bool ParticleSystem::advance(float dt) {
             particles_.pop_back();
             continue;
         }
-        integrate(p, g, keep, dt);
+        integrate(p, dv, keep, dt);
         ++i;
     }
 
@@ -166,7 +166,7 @@ bool ParticleSystem::spawn(float age) {
     if (age > 0.0f) {
         p.remaining -= age;
         if (!(p.remaining > 0.0f)) return true;  // born and gone within the frame
-        integrate(p, gravity_in_simulation_space(), drag_factor(main.drag, age), age);
+        integrate(p, gravity_in_simulation_space() * age, drag_factor(main.drag, age), age);
     }
     particles_.push_back(p);
     return true;

@@ -12,21 +12,6 @@ float value_of(const SizeKey& k, int) { return k.size; }
 constexpr int channels(const ColourKey*) { return 4; }
 constexpr int channels(const SizeKey*) { return 1; }
 
-// Finds the keys around `t` and the blend between them; keys are sorted.
-template <class Key, class Lerp>
-auto evaluate_keys(const std::vector<Key>& keys, float t, Lerp lerp) {
-    if (!(t > keys.front().time)) return lerp(keys.front(), keys.front(), 0.0f);
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            const float span = b.time - a.time;
-            return lerp(a, b, span > 0.0f ? (t - a.time) / span : 1.0f);
-        }
-    }
-    return lerp(keys.back(), keys.back(), 0.0f);
-}
-
 template <class Key>
 std::string problem_of(const std::vector<Key>& keys) {
     if (keys.empty()) return "an empty ramp: give at least one key";
@@ -43,18 +28,6 @@ std::string problem_of(const std::vector<Key>& keys) {
 }
 
 }  // namespace
-
-glm::vec4 ColourRamp::evaluate(float t) const {
-    if (keys.empty()) return glm::vec4(1.0f);
-    return evaluate_keys(keys, t, [](const ColourKey& a, const ColourKey& b, float f) {
-        return glm::mix(a.colour, b.colour, f);
-    });
-}
-
-float SizeRamp::evaluate(float t) const {
-    if (keys.empty()) return 1.0f;
-    return evaluate_keys(keys, t, [](const SizeKey& a, const SizeKey& b, float f) { return a.size + (b.size - a.size) * f; });
-}
 
 std::string ramp_problem(const ColourRamp& ramp) { return problem_of(ramp.keys); }
 std::string ramp_problem(const SizeRamp& ramp) {

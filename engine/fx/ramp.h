@@ -25,12 +25,38 @@ struct SizeKey {
     float size = 1.0f;
 };
 
+namespace detail {
+/// The keys around `t` and the blend between them (keys sorted by time, at least one).
+template <class Key>
+inline void bracket(const std::vector<Key>& keys, float t, const Key*& a, const Key*& b, float& f) {
+    a = b = &keys.front();
+    f = 0.0f;
+    if (!(t > keys.front().time)) return;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        if (t <= keys[i].time) {
+            a = &keys[i - 1];
+            b = &keys[i];
+            const float span = b->time - a->time;
+            f = span > 0.0f ? (t - a->time) / span : 1.0f;
+            return;
+        }
+    }
+    a = b = &keys.back();
+}
+}  // namespace detail
+
 /// Colours over normalised time. Keys are sorted by time (data files refuse unsorted ones).
 struct ColourRamp {
     std::vector<ColourKey> keys;
     bool empty() const { return keys.empty(); }
     /// The colour at `t` (clamped to the keys); white when empty.
-    glm::vec4 evaluate(float t) const;
+    glm::vec4 evaluate(float t) const {
+        if (keys.empty()) return glm::vec4(1.0f);
+        const ColourKey *a, *b;
+        float f;
+        detail::bracket(keys, t, a, b, f);
+        return a->colour + (b->colour - a->colour) * f;
+    }
 };
 
 /// Size multipliers over normalised time.
@@ -38,7 +64,13 @@ struct SizeRamp {
     std::vector<SizeKey> keys;
     bool empty() const { return keys.empty(); }
     /// The multiplier at `t` (clamped to the keys); 1 when empty.
-    float evaluate(float t) const;
+    float evaluate(float t) const {
+        if (keys.empty()) return 1.0f;
+        const SizeKey *a, *b;
+        float f;
+        detail::bracket(keys, t, a, b, f);
+        return a->size + (b->size - a->size) * f;
+    }
 };
 
 /// A range of floats drawn uniformly per particle; a constant when min == max. Written in data
