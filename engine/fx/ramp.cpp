@@ -13,8 +13,8 @@ constexpr int channels(const ColourKey*) { return 4; }
 constexpr int channels(const SizeKey*) { return 1; }
 
 template <class Key>
-std::string problem_of(const std::vector<Key>& keys) {
-    if (keys.empty()) return "an empty ramp: give at least one key";
+std::string problem_of(const std::vector<Key>& keys, const char* kind) {
+    if (keys.empty()) return fmt::format("an empty {} ramp: give at least one key", kind);
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const float t = keys[i].time;
         if (!std::isfinite(t) || t < 0.0f || t > 1.0f)
@@ -29,9 +29,9 @@ std::string problem_of(const std::vector<Key>& keys) {
 
 }  // namespace
 
-std::string ramp_problem(const ColourRamp& ramp) { return problem_of(ramp.keys); }
+std::string ramp_problem(const ColourRamp& ramp) { return problem_of(ramp.keys, "colour"); }
 std::string ramp_problem(const SizeRamp& ramp) {
-    std::string problem = problem_of(ramp.keys);
+    std::string problem = problem_of(ramp.keys, "size");
     for (std::size_t i = 0; problem.empty() && i < ramp.keys.size(); ++i)
         if (ramp.keys[i].size < 0.0f) problem = fmt::format("key {}: size {} is below 0", i, ramp.keys[i].size);
     return problem;

@@ -143,8 +143,9 @@ void FxDrawer::Impl::collect(World& world, const Camera& camera) {
         particle_draws.push_back({first, quads.size() - first, static_cast<int>(ps->renderer.sprite), ps->renderer.blend,
                                   glm::dot(ps->transform().position() - camera.position, forward)});
     }
-    std::stable_sort(particle_draws.begin(), particle_draws.end(),
-                     [](const ParticleDraw& a, const ParticleDraw& b) { return a.depth > b.depth; });
+    std::sort(particle_draws.begin(), particle_draws.end(), [](const ParticleDraw& a, const ParticleDraw& b) {
+        return a.depth != b.depth ? a.depth > b.depth : a.first < b.first;
+    });
 }
 
 void FxDrawer::Impl::draw_lines(const glm::mat4& view_projection) {
