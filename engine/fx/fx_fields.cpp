@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/data/fields.h"
+#include "engine/event/method_registry.h"
 #include "engine/fx/line_renderer.h"
 #include "engine/fx/particle_system.h"
 
@@ -147,6 +148,11 @@ WK_RECORD(RendererModule, "Engine.Fx.RendererModule") {
     f.field("sprite", &RendererModule::sprite);
     f.field("blend", &RendererModule::blend);
 }
+// Authored calls (button clicks, animation events) may start, stop and fill a system by name.
+WK_EXPOSE(ParticleSystem, play);
+WK_EXPOSE(ParticleSystem, stop);
+WK_EXPOSE(ParticleSystem, clear);
+WK_EXPOSE(ParticleSystem, emit);
 WK_COMPONENT(ParticleSystem, "Engine.Fx.ParticleSystem") {
     f.field("main", &ParticleSystem::main);
     f.field("emission", &ParticleSystem::emission);

@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include "engine/event/method_registry.h"
 #include "engine/fx/fx_system.h"
 #include "engine/testing/harness.h"
 
@@ -308,6 +309,19 @@ TEST_F(Particles, PlayStopClearAndActivation) {
     EXPECT_EQ(ps.cycle_time(), 0.0f);
     h.step(4);  // 0.13 s at 10 per second: the particles of 0 and 0.1 s
     EXPECT_EQ(ps.particle_count(), 2u);
+}
+
+TEST_F(Particles, AuthoredCalls_PlayStopAndEmitByName) {
+    ParticleSystem& ps = make([](ParticleSystem& p) { p.main.play_on_awake = false; });
+    EXPECT_EQ(eng::send_message(ps.scene_object(), "emit", 7), 1);
+    EXPECT_EQ(ps.particle_count(), 7u);
+    eng::send_message(ps.scene_object(), "play");
+    EXPECT_TRUE(ps.is_emitting());
+    eng::send_message(ps.scene_object(), "stop");
+    EXPECT_FALSE(ps.is_emitting());
+    EXPECT_EQ(ps.particle_count(), 7u);
+    eng::send_message(ps.scene_object(), "clear");
+    EXPECT_EQ(ps.particle_count(), 0u);
 }
 
 TEST_F(Particles, WrittenParticles_ALifetimeSetToZeroDiesAtTheNextUpdate) {
