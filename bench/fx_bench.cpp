@@ -17,6 +17,19 @@ namespace {
 using eng::fx::ParticleSystem;
 using eng::fx::Range;
 
+// Runs `frame` once per iteration and reports the heap allocations per frame.
+template <class Frame>
+void measure_frames(benchmark::State& state, Frame frame) {
+    const auto before = bench::allocations();
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+}
+
 // `systems` emitters of `each` particles, kept full: lifetimes of 1 to 2 s against a rate that
 // refills them faster than they die.
 void make_emitters(eng::World& world, int systems, int each) {
@@ -47,14 +60,7 @@ void run_particle_frames(benchmark::State& state, int systems, int each) {
     eng::HeadlessDriver driver(world);
     driver.step(90);  // every system full, and past the first deaths
     const auto& fx = world.system<eng::fx::FxSystem>();
-    const auto before = bench::allocations();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        driver.step();
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    measure_frames(state, [&] { driver.step(); });
     state.counters["live_particles"] = static_cast<double>(fx.particle_count());
 }
 
@@ -73,16 +79,11 @@ void BM_Fx_QuadsOf10000Particles(benchmark::State& state) {
     driver.step(90);
     std::vector<eng::fx::ParticleQuad> quads;
     quads.reserve(10000);
-    const auto before = bench::allocations();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
+    measure_frames(state, [&] {
         quads.clear();
         for (const ParticleSystem* ps : world.system<eng::fx::FxSystem>().particle_systems()) ps->append_quads(quads);
         benchmark::DoNotOptimize(quads.data());
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    });
     state.counters["quads"] = static_cast<double>(quads.size());
 }
 BENCHMARK(BM_Fx_QuadsOf10000Particles)->Unit(benchmark::kMicrosecond);
@@ -100,16 +101,11 @@ void BM_Fx_RibbonOfA20PointPathArrow(benchmark::State& state) {
     style.pattern = eng::fx::LinePattern::chevrons;
     eng::fx::LineMesh mesh;
     eng::fx::build_line_mesh(points, style, {}, mesh);
-    const auto before = bench::allocations();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
+    measure_frames(state, [&] {
         mesh.clear();
         eng::fx::build_line_mesh(points, style, {}, mesh);
         benchmark::DoNotOptimize(mesh.vertices.data());
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench::allocations() - before) / static_cast<double>(frames));
+    });
     state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
 }
 BENCHMARK(BM_Fx_RibbonOfA20PointPathArrow)->Unit(benchmark::kMicrosecond);

@@ -40,6 +40,9 @@ enum class ParticleSprite : std::uint8_t {
 /// How a particle's colour meets what is behind it.
 enum class ParticleBlend : std::uint8_t { alpha, additive };
 
+/// The largest `max_particles` a system takes: its buffer is reserved whole.
+inline constexpr int max_particle_limit = 100000;
+
 struct MainModule {
     /// Length of one emission cycle, seconds (> 0).
     float duration = 5.0f;
@@ -66,7 +69,7 @@ struct MainModule {
     /// Fraction of speed lost per second, exponentially (≥ 0).
     float drag = 0.0f;
     SimulationSpace simulation_space = SimulationSpace::local;
-    /// Most particles alive at once (≥ 0); emission beyond it is dropped.
+    /// Most particles alive at once, in [0, `max_particle_limit`]; emission beyond it is dropped.
     int max_particles = 1000;
     /// Plays on creation and on every activation.
     bool play_on_awake = true;

@@ -113,7 +113,7 @@ void ParticleSystem::emit_during(float from, float to, float age_at_from) {
 }
 
 bool ParticleSystem::spawn(float age) {
-    if (particles_.size() >= static_cast<std::size_t>(std::max(main.max_particles, 0))) return false;
+    if (particles_.size() >= static_cast<std::size_t>(std::clamp(main.max_particles, 0, max_particle_limit))) return false;
 
     glm::vec3 position(0.0f);
     glm::vec3 direction(0.0f, 1.0f, 0.0f);

@@ -42,6 +42,8 @@ FieldProblem check(const MainModule& m) {
     if (!finite(m.gravity)) return {"gravity", "not a finite number"};
     if (auto p = value_floor("drag", m.drag, 0.0f, false, "a drag")) return p;
     if (m.max_particles < 0) return {"maxParticles", fmt::format("a maximum count {} must be at least 0", m.max_particles)};
+    if (m.max_particles > max_particle_limit)
+        return {"maxParticles", fmt::format("a maximum count {} is above the limit of {}", m.max_particles, max_particle_limit)};
     return {};
 }
 

@@ -30,7 +30,7 @@ void ParticleSystem::set_seed(std::uint32_t seed) {
 }
 
 void ParticleSystem::reserve_pool() {
-    const auto wanted = static_cast<std::size_t>(std::max(main.max_particles, 0));
+    const auto wanted = static_cast<std::size_t>(std::clamp(main.max_particles, 0, max_particle_limit));
     if (particles_.capacity() < wanted) particles_.reserve(wanted);
     if (burst_fired_.size() != emission.bursts.size()) burst_fired_.assign(emission.bursts.size(), 0);
 }
