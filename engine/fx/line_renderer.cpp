@@ -1,5 +1,7 @@
 #include "engine/fx/line_renderer.h"
 
+#include <cmath>
+
 #include "engine/core/world.h"
 #include "engine/fx/fx_system.h"
 #include "engine/platform/log.h"
