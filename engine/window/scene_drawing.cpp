@@ -59,6 +59,7 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
         renderer.begin_frame({0.3f, 0.3f, 0.3f, 1.0f}, Camera{});
     }
     renderer.end_frame();
+    if (main) fx_.draw(world, renderer.camera(), renderer.viewport());
 
     overlay.begin_frame();
     if (main) {

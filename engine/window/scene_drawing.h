@@ -1,12 +1,14 @@
 #pragma once
 /// Draws a world's current state into the window's frame target: every active ShapeRenderer lit
-/// and seen through the main camera, then the world labels, then the UI canvases (images as
+/// and seen through the main camera, then the effects (FxDrawer: lines, particles), then the world
+/// labels, then the UI canvases (images as
 /// filled rectangles, texts) through the overlay. Without a main camera the frame is cleared to a
 /// neutral grey and only screen overlays are drawn (a warning is logged once per drawer).
 #include <vector>
 
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/draw_list.h"
+#include "engine/window/fx_drawing.h"
 #include "engine/window/overlay.h"
 #include "engine/window/renderer.h"
 
@@ -27,11 +29,14 @@ public:
 
     /// How many shapes the last frame drew.
     std::size_t shapes_drawn() const { return shapes_drawn_; }
+    /// The effects pass (lines, particles) of the last frame.
+    const FxDrawer& effects() const { return fx_; }
 
 private:
     std::vector<render::ShapeRenderer*> shapes_;
     std::vector<ui::UiDrawItem> items_;
     std::vector<ui::WorldLabelItem> labels_;
+    FxDrawer fx_;
     std::size_t shapes_drawn_ = 0;
     bool warned_no_camera_ = false;
 };
