@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/data/json_view.h"
+
 namespace eng {
 
 using json = nlohmann::ordered_json;
@@ -88,25 +90,11 @@ json value_of(const std::string& text) {
     return v;
 }
 
+/// "a number", "an object", "null", ... as the loader's messages name the JSON kinds.
 std::string kind_of(const json& v) {
-    switch (v.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return "a boolean";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "something else";
-    }
+    const std::string kind(JsonView(&v).kind());
+    if (kind == "null") return kind;
+    return (kind == "array" || kind == "object" ? "an " : "a ") + kind;
 }
 
 bool same_kind(const json& old_value, const json& new_value) {

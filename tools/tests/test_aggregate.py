@@ -33,7 +33,8 @@ def record(index, variant, seed, coins_per_minute, tile_at=None, extra=None):
             {"t": tile_at, "event": "tile_bought", "detail": "TileFieldWest"},
             {"t": tile_at, "event": "first_tile_bought", "detail": "TileFieldWest"},
         ]
-    report = {"seed": seed, "samples": samples, "timeline": timeline, "wall_seconds": random.random()}
+    report = {"seed": seed, "wall_seconds": random.random(), "coins_earned": coins_per_minute * 2,
+              "end": {"levels": {"SheepQueue": seed % 2}}, "timeline": timeline, "samples": samples}
     return {"index": index, "variant": variant, "seed": seed, "ok": True, "exit_code": 0, "error": None,
             "wall_seconds": random.random(), "host": "h", "pid": 1, "report": report}
 
@@ -44,7 +45,7 @@ class AggregateTest(unittest.TestCase):
         self.assertEqual(statistics([7]), {"median": 7.0, "p10": 7.0, "p90": 7.0, "min": 7.0, "max": 7.0})
         self.assertEqual(statistics([]), {"median": None, "p10": None, "p90": None, "min": None, "max": None})
 
-    def test_each_minute_reads_the_last_sample_at_or_just_after_it_and_every_counter_by_key(self):
+    def test_each_minute_reads_the_last_sample_at_or_just_after_it_and_every_number_by_key(self):
         records = [record(i, "a", s, 12 * s, extra=s) for i, s in enumerate(SWEEP.seeds)]
         result = aggregate(SWEEP, records)
         # Every number of the samples, nested ones by dotted key, without a list of names.
@@ -58,6 +59,10 @@ class AggregateTest(unittest.TestCase):
         self.assertEqual(coins[0]["median"], 0.0)
         self.assertEqual(coins[1]["runs"], 5)
         self.assertEqual(result["variants"][0]["series"]["wool_produced.white"][1]["median"], 12.0)
+        # The end of the run: every number of the report but what describes the run itself.
+        final = result["variants"][0]["final"]
+        self.assertEqual(list(final), ["coins_earned", "end.levels.SheepQueue"])
+        self.assertEqual((final["coins_earned"]["median"], final["end.levels.SheepQueue"]["max"]), (72.0, 1.0))
 
     def test_milestones_count_the_runs_that_reached_them_and_are_ordered_by_their_earliest_median(self):
         records = [record(i, "a", s, 12, tile_at=100.0 + s) for i, s in enumerate(SWEEP.seeds)]

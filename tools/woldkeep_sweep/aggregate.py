@@ -3,7 +3,9 @@ the time to every milestone of their timelines, as the median, the 10th and 90th
 minimum and the maximum over the variant's runs.
 
 The counters are whatever the reports' samples hold: every number in a sample but its time, nested
-tables flattened with dots (``wool_produced.white``). Nothing here depends on the order in which
+tables flattened with dots (``wool_produced.white``). The same is done for every number of the
+reports themselves at the end of the run (``final``: the counters and the saved state, such as
+``end.levels.SheepQueue``). Nothing here depends on the order in which
 runs finished, where they ran or how long they took, so the same sweep aggregates to the same result
 everywhere.
 """
@@ -30,11 +32,16 @@ def statistics(values: list[float]) -> dict:
     return {"median": float(median), "p10": float(p10), "p90": float(p90), "min": float(a[0]), "max": float(a[-1])}
 
 
-def flatten(sample: dict, prefix: str = "") -> dict[str, float]:
-    """The numbers of a sample by dotted key, in the sample's order; its time `t` left out."""
+# What a report says about the run rather than about the play: its inputs and its wall time, which
+# differs from machine to machine.
+RUN_FACTS = ("t", "seed", "game_seconds", "frames", "wall_seconds", "real_time_factor")
+
+
+def flatten(table: dict, prefix: str = "") -> dict[str, float]:
+    """The numbers of a sample or report by dotted key, in its order; lists and RUN_FACTS left out."""
     out: dict[str, float] = {}
-    for key, value in sample.items():
-        if not prefix and key == "t":
+    for key, value in table.items():
+        if not prefix and key in RUN_FACTS:
             continue
         name = f"{prefix}{key}"
         if isinstance(value, dict):
@@ -78,6 +85,16 @@ def first_times(timeline: list[dict]) -> dict[str, float]:
     return times
 
 
+def keys_of(tables: list[dict]) -> list[str]:
+    """Every key of the tables, in the order they first appear."""
+    return list(dict.fromkeys(k for t in tables for k in t))
+
+
+def by_key(tables: list[dict], keys: list[str]) -> dict[str, list[float]]:
+    """For each key, its values in the tables that have it."""
+    return {key: [t[key] for t in tables if key in t] for key in keys}
+
+
 def aggregate(sweep: Sweep, records: list[dict]) -> dict:
     """The aggregated results of `records` (run records of `sweep`'s tasks, any order)."""
     records = sorted(records, key=lambda r: r["index"])
@@ -85,44 +102,37 @@ def aggregate(sweep: Sweep, records: list[dict]) -> dict:
     by_variant: dict[str, list[dict]] = {v.name: [] for v in sweep.variants}
     for r in records:
         by_variant.setdefault(r["variant"], []).append(r)
-
     # Every counter any run sampled, in the order the reports first name them.
-    metrics: list[str] = []
-    for r in records:
-        if r["ok"]:
-            for sample in r["report"].get("samples", []):
-                metrics.extend(k for k in flatten(sample) if k not in metrics)
+    metrics = keys_of([flatten(s) for r in records if r["ok"] for s in r["report"].get("samples", [])])
 
     variants = []
     for v in sweep.variants:
         runs = by_variant[v.name]
         ok = [r for r in runs if r["ok"]]
-        failed = [{"seed": r["seed"], "exit_code": r["exit_code"], "error": r["error"]} for r in runs if not r["ok"]]
-        missing = sorted(set(sweep.seeds) - {r["seed"] for r in runs})
         at = [values_at(r["report"].get("samples", []), minutes) for r in ok]
         series = {}
         for metric in metrics:
-            points = []
+            series[metric] = []
             for k, m in enumerate(minutes):
                 values = [row[k][metric] for row in at if row[k] is not None and metric in row[k]]
-                points.append({"minute": m, "runs": len(values), **statistics(values)})
-            series[metric] = points
+                series[metric].append({"minute": m, "runs": len(values), **statistics(values)})
+        ends = [flatten(r["report"]) for r in ok]
+        final = {key: {"runs": len(values), **statistics(values)} for key, values in by_key(ends, keys_of(ends)).items()}
         firsts = [first_times(r["report"].get("timeline", [])) for r in ok]
-        keys = []
-        for f in firsts:
-            keys.extend(k for k in f if k not in keys)
-        milestones = {}
-        for key in keys:
-            times = [f[key] for f in firsts if key in f]
-            milestones[key] = {"reached": len(times), "runs": len(ok), **statistics(times)}
+        milestones = {
+            key: {"reached": len(times), "runs": len(ok), **statistics(times)}
+            for key, times in by_key(firsts, keys_of(firsts)).items()
+        }
         variants.append(
             {
                 "name": v.name,
                 "overrides": list(v.overrides),
                 "runs": len(ok),
-                "failed": failed,
-                "missing_seeds": missing,
+                "failed": [{"seed": r["seed"], "exit_code": r["exit_code"], "error": r["error"]}
+                           for r in runs if not r["ok"]],
+                "missing_seeds": sorted(set(sweep.seeds) - {r["seed"] for r in runs}),
                 "series": series,
+                "final": final,
                 "milestones": milestones,
             }
         )

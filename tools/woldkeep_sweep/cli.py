@@ -84,10 +84,11 @@ def prepare_folder(out: str, sweep: Sweep, game: str, resume: bool) -> list[dict
     if os.path.exists(out) and not os.path.isdir(out):
         raise UsageError(f"--out {out}: is a file, not a folder")
     if os.path.exists(os.path.join(out, "plan.json")):
-        if not resume:
+        runs = os.path.join(out, "runs")
+        played = os.path.isdir(runs) and any(name.endswith(".json") for name in os.listdir(runs))
+        if played and not resume:
             raise UsageError(f"--out {out}: holds the results of a sweep already (--resume finishes it)")
-        done, _ = results.load_plan(out)
-        if done.to_doc() != sweep.to_doc():
+        if played and results.load_plan(out)[0].to_doc() != sweep.to_doc():
             raise UsageError(f"--out {out}: holds the results of another sweep; --resume needs the same sweep file")
         kept = [r for r in results.load_records(out, sweep) if r["ok"]]
     else:

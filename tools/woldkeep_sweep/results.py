@@ -4,6 +4,7 @@
     runs/NNNN.json   one record per task (variant, seed, exit code, last error line, the report)
     aggregate.json   the aggregated results
     series.csv       variant, metric, minute and the statistics, one row per point
+    final.csv        variant, key and the statistics of every number of the reports at the end
     milestones.csv   variant, milestone, runs that reached it and the statistics of its time
     plot.svg         the plot
 
@@ -97,6 +98,16 @@ def series_csv(result: dict) -> str:
     return out.getvalue()
 
 
+def final_csv(result: dict) -> str:
+    out = io.StringIO()
+    w = csv.writer(out, lineterminator="\n")
+    w.writerow(["variant", "key", "runs", *STATS])
+    for v in result["variants"]:
+        for key, m in v["final"].items():
+            w.writerow([v["name"], key, m["runs"], *(_num(m[s]) for s in STATS)])
+    return out.getvalue()
+
+
 def milestones_csv(result: dict) -> str:
     out = io.StringIO()
     w = csv.writer(out, lineterminator="\n")
@@ -115,9 +126,9 @@ def _num(x) -> str:
 
 
 def write_results(folder: str, result: dict) -> list[str]:
-    """Writes aggregate.json and the two CSV files; returns their paths."""
-    paths = [os.path.join(folder, name) for name in ("aggregate.json", "series.csv", "milestones.csv")]
+    """Writes aggregate.json and the CSV files; returns their paths."""
+    paths = [os.path.join(folder, name) for name in ("aggregate.json", "series.csv", "final.csv", "milestones.csv")]
     write_json(paths[0], result)
-    write_atomic(paths[1], series_csv(result))
-    write_atomic(paths[2], milestones_csv(result))
+    for path, text in zip(paths[1:], (series_csv(result), final_csv(result), milestones_csv(result))):
+        write_atomic(path, text)
     return paths
