@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
 #include "app/play_modes.h"
@@ -64,6 +66,20 @@ void tell_set_aside(const std::string& folder, std::set<std::string>& before) {
     }
 }
 
+/// The overrides of the command line, in order; nothing after saying which one is malformed.
+std::optional<std::vector<eng::DataOverride>> parse_overrides(const Options& options) {
+    std::vector<eng::DataOverride> out;
+    for (const std::string& text : options.overrides) {
+        try {
+            out.push_back(eng::parse_override(text));
+        } catch (const eng::OverrideError& e) {
+            std::cerr << "woldkeep: " << e.message() << "\n";
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 int play(eng::World& world, const Options& options, const std::string& scene, bool fallback) {
     if (options.headless) return play_headless(world, options, scene);
     if (!options.screenshot.empty()) return render_screenshot(world, options, scene);
@@ -97,6 +113,8 @@ int run(const Options& given) {
         std::cerr << "woldkeep: " << problem << "\n";
         return exit_bad_options;
     }
+    const std::optional<std::vector<eng::DataOverride>> overrides = parse_overrides(options);
+    if (!overrides) return 2;
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || (windowed && !fallback) ? eng::log::Level::info
                                                                        : eng::log::Level::warning);
@@ -120,11 +138,14 @@ int run(const Options& given) {
         world.system<eng::input::InputStep>();
         std::string scene;
         try {
-            assets.load_folder(content_folder(options));
+            assets.load_folder(content_folder(options), *overrides);
             scene = pick_scene(world, assets, options);
             if (scene.empty()) return 2;
             assets.install_scene_loader();
             assets.build_scene(scene);
+        } catch (const eng::OverrideError& e) {
+            std::cerr << "woldkeep: " << e.message() << "\n";
+            return 2;
         } catch (const eng::DataError& e) {
             std::cerr << "woldkeep: broken content: " << e.what() << "\n";
             return 2;
@@ -146,6 +167,7 @@ int run(const Options& given) {
             RunReport report = r->Report();
             report.seed = options.seed;
             report.scene = scene;
+            report.overrides = *overrides;
             report.game_seconds = world.clock().time_precise();
             report.frames = static_cast<long long>(world.clock().frame_count());
             report.wall_seconds = wall;

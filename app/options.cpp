@@ -21,6 +21,16 @@ std::string check_output(const std::string& flag, const std::string& path) {
     return {};
 }
 
+// Overrides are checked against the content when it loads: a bad one exits 2, like broken content.
+void add_set_option(CLI::App& cli, Options& out) {
+    cli.add_option("--set", out.overrides,
+                   "Override one value of one content file for this run: FILE:JSON.PATH=VALUE, FILE relative to "
+                   "the content folder (repeatable)")
+        ->take_all()
+        ->allow_extra_args(false)
+        ->type_name("FILE:PATH=VALUE");
+}
+
 }  // namespace
 
 std::optional<int> parse_options(int argc, char** argv, Options& out) {
@@ -43,6 +53,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
     cli.add_option("--report", out.report, "Write the run's progression report (JSON) to this file");
     cli.add_option("--plot", out.plot, "Write coins, wool and tiles over game time (SVG) to this file");
     cli.add_flag("--reset", out.reset, "Start a new farm: remove the save file and preferences of the data folder");
+    add_set_option(cli, out);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -23,6 +24,7 @@ struct Options {
     std::string report;            // write the run's progression report (JSON) here
     std::string plot;              // write the counters over game time (SVG) here
     bool reset = false;            // start a new farm: remove the save and the preference store first
+    std::vector<std::string> overrides;  // FILE:JSON.PATH=VALUE, applied to the content in order (--set)
 };
 
 /// Parses the command line. Returns an exit code when the program should stop now (help shown, or

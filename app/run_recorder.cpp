@@ -155,15 +155,16 @@ void RunRecorder::on_late_frame() {
         nextHolderScan_ = now + 2.0;
         WatchHolders();
     }
+    // On a fixed grid of game time, so a sample falls on every game minute.
     if (now >= nextSample_) {
-        nextSample_ = now + samplePeriod;
+        while (nextSample_ <= now) nextSample_ += samplePeriod;
         Sample();
     }
 }
 
 void RunRecorder::Sample() {
     if (Currency* c = coins_.get()) report_.coins_balance = c->CurrentValue();
-    report_.samples.push_back({Now(), report_.coins_balance, report_.WoolTotal(), report_.tiles_bought});
+    report_.samples.push_back({Now(), report_});
 }
 
 void RunRecorder::Finish() {

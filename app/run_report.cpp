@@ -10,26 +10,38 @@
 #include "engine/platform/files.h"
 
 namespace app {
+namespace {
+
+/// Adds the counters to `j` under their report keys.
+void WriteCounters(nlohmann::ordered_json& j, const RunCounters& c) {
+    j["sheep_queued"] = c.sheep_queued;
+    j["sheep_sheared"] = c.sheep_sheared;
+    nlohmann::ordered_json wool = nlohmann::ordered_json::object();
+    for (std::size_t i = 0; i < RunReport::colours.size(); ++i) wool[RunReport::colours[i]] = c.wool_produced[i];
+    j["wool_produced"] = wool;
+    j["customers_served"] = c.customers_served;
+    j["coins_earned"] = c.coins_earned;
+    j["coins_spent"] = c.coins_spent;
+    j["coins_balance"] = c.coins_balance;
+    j["tiles_bought"] = c.tiles_bought;
+    j["upgrades_bought"] = c.upgrades_bought;
+}
+
+}  // namespace
 
 std::string RunReport::ToJson() const {
     nlohmann::ordered_json j;
     j["seed"] = seed;
     j["scene"] = scene;
+    nlohmann::ordered_json set = nlohmann::ordered_json::array();
+    for (const eng::DataOverride& o : overrides)
+        set.push_back({{"file", o.file}, {"path", o.path}, {"value", nlohmann::ordered_json::parse(o.value)}});
+    j["overrides"] = set;
     j["game_seconds"] = game_seconds;
     j["frames"] = frames;
     j["wall_seconds"] = wall_seconds;
     j["real_time_factor"] = RealTimeFactor();
-    j["sheep_queued"] = sheep_queued;
-    j["sheep_sheared"] = sheep_sheared;
-    nlohmann::ordered_json wool = nlohmann::ordered_json::object();
-    for (std::size_t i = 0; i < colours.size(); ++i) wool[colours[i]] = wool_produced[i];
-    j["wool_produced"] = wool;
-    j["customers_served"] = customers_served;
-    j["coins_earned"] = coins_earned;
-    j["coins_spent"] = coins_spent;
-    j["coins_balance"] = coins_balance;
-    j["tiles_bought"] = tiles_bought;
-    j["upgrades_bought"] = upgrades_bought;
+    WriteCounters(j, *this);
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;
@@ -41,8 +53,11 @@ std::string RunReport::ToJson() const {
     for (const Moment& m : timeline) line.push_back({{"t", m.t}, {"event", m.event}, {"detail", m.detail}});
     j["timeline"] = line;
     nlohmann::ordered_json samples_json = nlohmann::ordered_json::array();
-    for (const Sample& s : samples)
-        samples_json.push_back({{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}});
+    for (const Sample& s : samples) {
+        nlohmann::ordered_json sample{{"t", s.t}};
+        WriteCounters(sample, s.counters);
+        samples_json.push_back(std::move(sample));
+    }
     j["samples"] = samples_json;
     return j.dump(2) + "\n";
 }
@@ -80,9 +95,9 @@ std::string Num(double v) {
 std::string RunReport::ToSvg() const {
     // Three stacked charts sharing the time axis, each scaled to its own maximum.
     const Series series[] = {
-        {"coins (balance)", "#d4a017", [](const Sample& s) { return s.coins; }},
-        {"wool produced", "#5b7db1", [](const Sample& s) { return s.wool; }},
-        {"tiles bought", "#3c8d3c", [](const Sample& s) { return static_cast<long long>(s.tiles); }},
+        {"coins (balance)", "#d4a017", [](const Sample& s) { return s.counters.coins_balance; }},
+        {"wool produced", "#5b7db1", [](const Sample& s) { return s.counters.WoolTotal(); }},
+        {"tiles bought", "#3c8d3c", [](const Sample& s) { return static_cast<long long>(s.counters.tiles_bought); }},
     };
     const double width = 720, chartHeight = 160, left = 70, right = 20, top = 40, gap = 40;
     const double height = top + 3 * chartHeight + 2 * gap + 50;

@@ -6,9 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/data_override.h"
+
 namespace app {
 
-struct RunReport {
+/// What a run counts. The report holds the values at the end and samples of them over game time,
+/// both written under the same keys.
+struct RunCounters {
+    int sheep_queued = 0;
+    int sheep_sheared = 0;
+    std::array<long long, 3> wool_produced{};
+    int customers_served = 0;
+    long long coins_earned = 0;
+    long long coins_spent = 0;
+    long long coins_balance = 0;
+    int tiles_bought = 0;
+    int upgrades_bought = 0;
+
+    long long WoolTotal() const { return wool_produced[0] + wool_produced[1] + wool_produced[2]; }
+};
+
+struct RunReport : RunCounters {
     struct Moment {
         double t = 0;        ///< game seconds
         std::string event;   ///< e.g. "tile_bought", "first_sheep_sheared"
@@ -22,10 +40,8 @@ struct RunReport {
         bool operator==(const Snapshot&) const = default;
     };
     struct Sample {
-        double t = 0;
-        long long coins = 0;  ///< balance
-        long long wool = 0;   ///< produced so far, every colour
-        int tiles = 0;        ///< bought so far
+        double t = 0;  ///< game seconds
+        RunCounters counters;
     };
     /// The wool colours, in report order.
     static constexpr std::array<const char*, 3> colours{"white", "black", "purple"};
@@ -35,21 +51,12 @@ struct RunReport {
     double game_seconds = 0;
     long long frames = 0;
     double wall_seconds = 0;
-    int sheep_queued = 0;
-    int sheep_sheared = 0;
-    std::array<long long, 3> wool_produced{};
-    int customers_served = 0;
-    long long coins_earned = 0;
-    long long coins_spent = 0;
-    long long coins_balance = 0;
-    int tiles_bought = 0;
-    int upgrades_bought = 0;
+    std::vector<eng::DataOverride> overrides;  ///< the content overrides the run played with
     Snapshot start, end;
     std::vector<Moment> timeline;
     std::vector<Sample> samples;
 
     double RealTimeFactor() const { return wall_seconds > 0 ? game_seconds / wall_seconds : 0; }
-    long long WoolTotal() const { return wool_produced[0] + wool_produced[1] + wool_produced[2]; }
 
     /// The report as a JSON text (the keys named in the README, `timeline` last but one).
     std::string ToJson() const;

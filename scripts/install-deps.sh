@@ -14,6 +14,8 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   # offscreen rendering for screenshots and window tests
   xvfb xauth libgl1-mesa-dri libegl-mesa0
+  # the sweep tool (tools/): Dask distributed, plots, progress bars
+  python3-distributed python3-cloudpickle python3-numpy python3-matplotlib python3-tqdm
 )
 
 missing=()

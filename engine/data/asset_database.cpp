@@ -178,7 +178,7 @@ std::string required_string(const json& j, const char* key, LoadContext& ctx) {
 
 }  // namespace
 
-void AssetDatabase::load_folder(const std::string& folder) {
+void AssetDatabase::load_folder(const std::string& folder, const std::vector<DataOverride>& overrides) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw DataError(folder, "$", "the content folder does not exist");
@@ -196,7 +196,18 @@ void AssetDatabase::load_folder(const std::string& folder) {
         ss << in.rdbuf();
         files.emplace_back(p, ss.str());
     }
-    load_texts(files);
+    load_overridden(files, folder, overrides);
+}
+
+void AssetDatabase::load_overridden(std::vector<std::pair<std::string, std::string>>& files, const std::string& folder,
+                                    const std::vector<DataOverride>& overrides) {
+    if (overrides.empty()) return load_texts(files);
+    apply_overrides(files, folder, overrides);
+    try {
+        load_texts(files);
+    } catch (const DataError& e) {
+        throw note_overrides(e, folder, overrides);
+    }
 }
 
 void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::string>>& files) {

@@ -22,6 +22,7 @@
 #include "engine/core/data_asset.h"
 #include "engine/core/scene_object.h"
 #include "engine/data/data_error.h"
+#include "engine/data/data_override.h"
 
 namespace eng {
 
@@ -38,8 +39,9 @@ public:
     static AssetDatabase& current();
     static AssetDatabase* current_or_null();
 
-    /// Loads every .json file under `folder` (sorted by path). Throws DataError.
-    void load_folder(const std::string& folder);
+    /// Loads every .json file under `folder` (sorted by path), with `overrides` applied to the
+    /// files' JSON first. Throws DataError (OverrideError for an override that does not apply).
+    void load_folder(const std::string& folder, const std::vector<DataOverride>& overrides = {});
     /// Loads files given as (file name, JSON text), as if read from disk. Throws DataError.
     void load_texts(const std::vector<std::pair<std::string, std::string>>& files);
 
@@ -93,6 +95,8 @@ public:
 private:
     struct Impl;
     void adopt(std::unique_ptr<DataAsset> asset, std::string id, std::string name);
+    void load_overridden(std::vector<std::pair<std::string, std::string>>& files, const std::string& folder,
+                         const std::vector<DataOverride>& overrides);
     World& world_;
     std::unique_ptr<Impl> impl_;
 };

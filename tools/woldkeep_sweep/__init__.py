@@ -1,0 +1,1 @@
+"""Seed and parameter sweeps of Woldkeep's headless bot runs, on Dask distributed."""
