@@ -29,7 +29,7 @@ Mesh build_quadruped_woolly() {
 
     // The shorn body under the fleece.
     b.part("skin", {0.92f, 0.78f, 0.72f, 1.0f});
-    b.sphere(body + glm::vec3(0.0f, -0.02f, 0.0f), {0.25f, 0.22f, 0.37f}, none, round);
+    b.sphere(body, {0.25f, 0.22f, 0.37f}, none, round);
 
     // The fleece: puffs spread evenly (a golden-angle spiral) over a shell around the body,
     // leaving the belly open where the legs come out.
@@ -42,7 +42,7 @@ Mesh build_quadruped_woolly() {
         const float r = std::sqrt(1.0f - y * y);
         const glm::vec3 dir{r * std::cos(golden * float(i)), y, r * std::sin(golden * float(i))};
         const float size = 0.14f + 0.025f * std::sin(float(i) * 2.3f);
-        fleece_puff(b, shorn, body + dir * shell, size, body, 0.55f, 0.3f);
+        fleece_puff(b, shorn, body + dir * shell, size, body, 0.62f, 0.22f);
     }
     // A tuft on the crown and a short tail.
     const glm::vec3 head{0.0f, 0.7f, 0.47f};

@@ -27,7 +27,7 @@ public:
     glm::vec2 size{0.0f};
     /// Footprint multiplier (a shadow a little wider than the object reads better).
     float scale = 1.15f;
-    float opacity = 0.38f;
+    float opacity = 0.45f;
     float softness = 0.65f;
     /// World height of the surface the shadow falls on ("groundHeight").
     float ground_height = 0.0f;

@@ -30,13 +30,14 @@ void Renderer::set_blend_shape_weight(int index, float weight) {
                    ": blend shape index " + std::to_string(index) + " is outside 0.." + std::to_string(max_blend_shapes - 1));
         return;
     }
-    if (static_cast<std::size_t>(index) >= blend_weights_.size()) blend_weights_.resize(index + 1, 0.0f);
-    blend_weights_[index] = std::isfinite(weight) ? std::clamp(weight, 0.0f, 100.0f) : 0.0f;
+    if (static_cast<std::size_t>(index) >= blend_shape_weights.size()) blend_shape_weights.resize(index + 1, 0.0f);
+    blend_shape_weights[index] = std::isfinite(weight) ? std::clamp(weight, 0.0f, 100.0f) : 0.0f;
 }
 
 float Renderer::blend_shape_weight(int index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= blend_weights_.size()) return 0.0f;
-    return blend_weights_[index];
+    if (index < 0 || static_cast<std::size_t>(index) >= blend_shape_weights.size()) return 0.0f;
+    const float w = blend_shape_weights[std::size_t(index)];
+    return std::isfinite(w) ? std::clamp(w, 0.0f, 100.0f) : 0.0f;
 }
 
 glm::vec4 Renderer::tinted(glm::vec4 rgba) const {
@@ -80,4 +81,5 @@ WK_COMPONENT(eng::render::Renderer, "Engine.Render.Renderer") {
     f.field("labelOffset", &eng::render::Renderer::label_offset);
     f.field("labelColour", &eng::render::Renderer::label_colour);
     f.field("labelSize", &eng::render::Renderer::label_size);
+    f.field("blendShapeWeights", &eng::render::Renderer::blend_shape_weights);
 }

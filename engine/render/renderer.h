@@ -45,6 +45,9 @@ public:
     glm::vec4 label_colour{1.0f};
     /// Label height in pixels.
     float label_size = 22.0f;
+    /// Blend-shape weights by index, as authored ("blendShapeWeights"); read through
+    /// `blend_shape_weight`, which keeps them in [0, 100].
+    std::vector<float> blend_shape_weights;
 
     // Material properties.
     /// Sets the renderer's own value of a property (overrides the shared material's).
@@ -92,7 +95,6 @@ protected:
 
 private:
     std::vector<FloatProperty> floats_;
-    std::vector<float> blend_weights_;
 };
 
 }  // namespace eng::render

@@ -55,31 +55,46 @@ TEST(BuiltinMesh, ObjectsStandOnTheGroundAtANaturalSize) {
     }
 }
 
+/// The ellipsoid through the extremes of one part's vertices.
+struct Ellipsoid {
+    glm::vec3 centre, radii;
+    /// 1 on the surface, below 1 inside.
+    float reach(glm::vec3 p) const {
+        const glm::vec3 d = (p - centre) / radii;
+        return glm::dot(d, d);
+    }
+};
+Ellipsoid ellipsoid_of(const Mesh& m, const eng::mesh::Part& part) {
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (std::uint32_t i = part.first_index; i < part.first_index + part.index_count; ++i) {
+        lo = glm::min(lo, m.vertices[m.indices[i]].position);
+        hi = glm::max(hi, m.vertices[m.indices[i]].position);
+    }
+    return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
 TEST(BuiltinMesh, ShornFleeceDisappearsInsideTheBody) {
     const Mesh& sheep = *builtin("quadruped_woolly");
-    const int shorn = sheep.blend_shape_index("shorn");
-    ASSERT_EQ(shorn, 0) << "the fleece is blend shape 0";
+    ASSERT_EQ(sheep.blend_shape_index("shorn"), 0) << "the fleece is blend shape 0";
     const auto& offsets = sheep.blend_shapes[0].offsets;
     const auto& fleece = sheep.parts[std::size_t(sheep.part_index("fleece"))];
     const auto& skin = sheep.parts[std::size_t(sheep.part_index("skin"))];
     ASSERT_TRUE(fleece.takes_renderer_colour);
-    eng::Bounds skin_box = eng::Bounds::from_min_max(sheep.vertices[sheep.indices[skin.first_index]].position,
-                                                     sheep.vertices[sheep.indices[skin.first_index]].position);
-    for (std::uint32_t i = skin.first_index; i < skin.first_index + skin.index_count; ++i)
-        skin_box.encapsulate(sheep.vertices[sheep.indices[i]].position);
-    const eng::Bounds head_box = eng::Bounds{{0.0f, 0.7f, 0.47f}, {0.13f, 0.14f, 0.17f}};
+    // The skin is one ellipsoid; the crown tuft hides in the head, the first ellipsoid of the face.
+    const Ellipsoid body = ellipsoid_of(sheep, skin);
+    const Ellipsoid head{{0.0f, 0.7f, 0.47f}, {0.12f, 0.13f, 0.16f}};
     int outside_full = 0;
     for (std::uint32_t i = fleece.first_index; i < fleece.first_index + fleece.index_count; ++i) {
         const std::uint32_t v = sheep.indices[i];
         const glm::vec3 full = sheep.vertices[v].position;
         const glm::vec3 bare = full + offsets[v];
-        outside_full += !skin_box.contains(full);
-        ASSERT_TRUE(skin_box.contains(bare) || head_box.contains(bare)) << "vertex " << v << " still shows when shorn";
+        outside_full += body.reach(full) > 1.0f;
+        // Below 0.95: inside the tessellated surface too, not just the smooth one.
+        ASSERT_LT(std::min(body.reach(bare), head.reach(bare) * 1.2f), 0.95f) << "vertex " << v << " shows when shorn";
     }
     EXPECT_GT(outside_full, 1000) << "a full fleece stands out of the body";
-    // Vertices other than the fleece's do not move.
     for (std::uint32_t i = skin.first_index; i < skin.first_index + skin.index_count; ++i)
-        ASSERT_EQ(offsets[sheep.indices[i]], glm::vec3(0.0f));
+        ASSERT_EQ(offsets[sheep.indices[i]], glm::vec3(0.0f)) << "only the fleece moves";
 }
 
 TEST(BuiltinMesh, FiguresDifferInWhatTheyWear) {

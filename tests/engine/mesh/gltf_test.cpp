@@ -140,3 +140,20 @@ TEST(ModelCache, LoadsAFileOnceAndRemembersItsProblem) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Gltf, TheDemoSceneModelIsAWholeOutwardMesh) {
+    const auto r = eng::mesh::load_gltf(std::string(WK_CONTENT_DIR) + "/models/windmill.gltf");
+    ASSERT_TRUE(r.mesh) << r.error;
+    EXPECT_EQ(check(*r.mesh), "");
+    EXPECT_GT(r.mesh->triangle_count(), 200u);
+    EXPECT_EQ(r.mesh->parts.size(), 5u) << "stone, roof, wood, glass, sail";
+    EXPECT_NEAR(r.mesh->bounds.min().y, 0.0f, 1e-4f) << "stands on the ground";
+    // Every closed piece faces out: the volume is positive and about the tower's.
+    const double volume = wk_test::enclosed_volume(*r.mesh);
+    EXPECT_GT(volume, 4.0);
+    EXPECT_LT(volume, 9.0);
+}
+
+}  // namespace
