@@ -61,19 +61,26 @@ const mesh::Mesh* MeshRenderer::resolve() const {
     return resolved_ = &placeholder_mesh();
 }
 
+glm::vec4 MeshRenderer::colour_of(const mesh::Part& part) const {
+    for (const PartColour& p : part_colours)
+        if (p.part == part.name) return p.colour;
+    return part.takes_renderer_colour ? part.colour * colour : part.colour;
+}
+
 glm::vec4 MeshRenderer::part_colour(std::size_t index) const {
     const mesh::Mesh* m = resolve();
     if (!m || index >= m->parts.size()) return display_colour();
-    const mesh::Part& part = m->parts[index];
-    for (const PartColour& p : part_colours)
-        if (p.part == part.name) return tinted(p.colour);
-    return tinted(part.takes_renderer_colour ? part.colour * colour : part.colour);
+    return tinted(colour_of(m->parts[index]));
 }
 
 void MeshRenderer::append_part_colours(std::vector<glm::vec4>& out) const {
     const mesh::Mesh* m = resolve();
     if (!m) return;
-    for (std::size_t i = 0; i < m->parts.size(); ++i) out.push_back(part_colour(i));
+    const float keep = tint_keep();
+    for (const mesh::Part& part : m->parts) {
+        const glm::vec4 c = colour_of(part);
+        out.emplace_back(glm::vec3(c) * keep, c.w);
+    }
 }
 
 glm::vec2 MeshRenderer::drawn_blend_weights() const {

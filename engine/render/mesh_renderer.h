@@ -14,6 +14,10 @@
 
 #include "engine/render/renderer.h"
 
+namespace eng::mesh {
+struct Part;
+}
+
 namespace eng::render {
 
 /// What a mesh renderer draws, as authored: a built-in name or a model path. A relative model
@@ -63,6 +67,8 @@ protected:
     bool stretches_height() const override;
 
 private:
+    /// A part's colour before the tint.
+    glm::vec4 colour_of(const mesh::Part& part) const;
     /// The mesh for the current name, looked up again when the name or the model cache changes.
     const mesh::Mesh* resolve() const;
 

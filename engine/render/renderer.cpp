@@ -40,10 +40,9 @@ float Renderer::blend_shape_weight(int index) const {
     return std::isfinite(w) ? std::clamp(w, 0.0f, 100.0f) : 0.0f;
 }
 
-glm::vec4 Renderer::tinted(glm::vec4 rgba) const {
+float Renderer::tint_keep() const {
     const float tint = get_float(tint_property);
-    const float keep = 1.0f - (std::isfinite(tint) ? std::clamp(tint, 0.0f, 1.0f) : 0.0f);
-    return {glm::vec3(rgba) * keep, rgba.w};
+    return 1.0f - (std::isfinite(tint) ? std::clamp(tint, 0.0f, 1.0f) : 0.0f);
 }
 
 glm::vec3 Renderer::display_size() const {

@@ -91,7 +91,12 @@ protected:
     /// Whether blend-shape weight 0 stretches the height (the mesh has no blend shape 0).
     virtual bool stretches_height() const { return true; }
     /// `rgba` darkened by the tint property.
-    glm::vec4 tinted(glm::vec4 rgba) const;
+    glm::vec4 tinted(glm::vec4 rgba) const {
+        const float keep = tint_keep();
+        return {glm::vec3(rgba) * keep, rgba.w};
+    }
+    /// What the tint property leaves of a colour: 1 − tint, tint clamped to [0, 1].
+    float tint_keep() const;
 
 private:
     std::vector<FloatProperty> floats_;
