@@ -110,24 +110,30 @@ void BM_Mesh_LoadGltfWindmill(benchmark::State& state) {
 BENCHMARK(BM_Mesh_LoadGltfWindmill)->Unit(benchmark::kMillisecond);
 
 #ifdef WK_HAS_WINDOW
+/// Builds the demo scene into the assets' world and opens a phone-sized offscreen window (null, with the
+/// benchmark skipped, when there is none).
+std::unique_ptr<eng::window::Window> open_demo(eng::AssetDatabase& assets, benchmark::State& state) {
+    eng::static_registry::reset_all();
+    eng::log::set_min_level(eng::log::Level::error);
+    assets.load_folder(WK_CONTENT_DIR);
+    assets.build_scene("Demo");
+    try {
+        return std::make_unique<eng::window::Window>(eng::window::WindowSettings{
+            .title = "bench", .width = 540, .height = 960, .resizable = false, .mode = eng::window::WindowMode::offscreen});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return nullptr;
+    }
+}
+
 // One frame of the engine's demo scene drawn offscreen by the window's scene drawer: gathering,
 // lit meshes, shadows, labels and UI (Mesa's software rasteriser does the pixels here, so the
 // time is mostly the rasteriser's; the allocations are the frame's own).
 void BM_Render_DrawDemoSceneFrame(benchmark::State& state) {
-    eng::static_registry::reset_all();
-    eng::log::set_min_level(eng::log::Level::error);
     eng::World world;
     eng::AssetDatabase assets(world);
-    assets.load_folder(WK_CONTENT_DIR);
-    assets.build_scene("Demo");
-    std::unique_ptr<eng::window::Window> window;
-    try {
-        window = std::make_unique<eng::window::Window>(eng::window::WindowSettings{
-            .title = "bench", .width = 540, .height = 960, .resizable = false, .mode = eng::window::WindowMode::offscreen});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const std::unique_ptr<eng::window::Window> window = open_demo(assets, state);
+    if (!window) return;
     eng::window::Renderer renderer(*window);
     eng::window::Overlay overlay(*window);
     eng::window::SceneDrawer drawer;
@@ -150,20 +156,10 @@ BENCHMARK(BM_Render_DrawDemoSceneFrame)->Unit(benchmark::kMillisecond);
 
 // The same frame without the overlay: gathering the draws, then the lit meshes and the shadows.
 void BM_Render_GpuDrawsOfDemoScene(benchmark::State& state) {
-    eng::static_registry::reset_all();
-    eng::log::set_min_level(eng::log::Level::error);
     eng::World world;
     eng::AssetDatabase assets(world);
-    assets.load_folder(WK_CONTENT_DIR);
-    assets.build_scene("Demo");
-    std::unique_ptr<eng::window::Window> window;
-    try {
-        window = std::make_unique<eng::window::Window>(eng::window::WindowSettings{
-            .title = "bench", .width = 540, .height = 960, .resizable = false, .mode = eng::window::WindowMode::offscreen});
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const std::unique_ptr<eng::window::Window> window = open_demo(assets, state);
+    if (!window) return;
     eng::window::Renderer renderer(*window);
     eng::render::SceneDraws draws;
     const eng::window::Camera camera = eng::render::Camera::main()->view();

@@ -5,8 +5,11 @@
 #include "engine/mesh/model_cache.h"
 #include "gltf_files.h"
 #include "mesh_checks.h"
+#include "support/near.h"
 
 namespace {
+
+testing::AssertionResult near(glm::vec3 got, glm::vec3 want) { return wk_test::near(got, want, 1e-5f); }
 
 namespace fs = std::filesystem;
 using wk_test::GltfFile;
@@ -15,12 +18,6 @@ fs::path scratch(const std::string& name) {
     const fs::path dir = fs::path(testing::TempDir()) / "wk_gltf_test";
     fs::create_directories(dir);
     return dir / name;
-}
-
-testing::AssertionResult near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-5f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tolerance)))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
 }
 
 TEST(Gltf, TextAndBinaryFilesGiveTheSameMirroredOutwardMesh) {
@@ -154,6 +151,39 @@ TEST(Gltf, TheDemoSceneModelIsAWholeOutwardMesh) {
     const double volume = wk_test::enclosed_volume(*r.mesh);
     EXPECT_GT(volume, 4.0);
     EXPECT_LT(volume, 9.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Gltf, DamagedBytesNeverCrashTheLoader) {
+    // Deterministic damage to a good .glb: bytes overwritten in the header, the JSON and the
+    // buffer, and cut short. Every answer is a checked mesh or a reason (the sanitizers watch the
+    // reads).
+    const std::vector<std::uint8_t> good = wk_test::glb_bytes(wk_test::tetrahedron());
+    std::uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::vector<std::uint8_t> bytes = good;
+        if (round % 10 == 9) {
+            bytes.resize(next() % bytes.size());
+        } else {
+            for (int k = 0; k < 1 + round % 4; ++k) bytes[next() % bytes.size()] = std::uint8_t(next());
+        }
+        const auto r = eng::mesh::load_gltf(wk_test::write_file(scratch("damaged.glb"), bytes));
+        if (r.mesh) {
+            EXPECT_EQ(check(*r.mesh), "") << "round " << round;
+        } else {
+            EXPECT_FALSE(r.error.empty()) << "round " << round;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 30) << "damage is noticed";
 }
 
 }  // namespace

@@ -5,16 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "mesh_checks.h"
+#include "support/near.h"
 
 namespace {
 
-using eng::mesh::MeshBuilder;
+using wk_test::near;
 
-testing::AssertionResult near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tolerance)))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
-}
+using eng::mesh::MeshBuilder;
 
 TEST(MeshBuilder, PrimitivesFillTheirBoundsAndFaceOutwards) {
     constexpr double pi = 3.14159265358979;

@@ -11,17 +11,14 @@
 #include "engine/platform/static_registry.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/testing/harness.h"
+#include "support/near.h"
 
 namespace {
 
+using wk_test::near;
+
 namespace fs = std::filesystem;
 using eng::render::MeshRenderer;
-
-testing::AssertionResult near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tolerance)))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
-}
 
 MeshRenderer& load_one(eng::AssetDatabase& db, eng::World& world, const std::string& fields,
                        const std::string& file = "s.json") {

@@ -8,19 +8,16 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/testing/harness.h"
+#include "support/near.h"
 
 namespace {
+
+using wk_test::near;
 
 using eng::render::BlobShadow;
 using eng::render::MeshRenderer;
 using eng::render::SceneDraws;
 using eng::render::ShadowDraw;
-
-testing::AssertionResult near(glm::vec3 got, glm::vec3 want, float tolerance = 1e-4f) {
-    if (glm::all(glm::lessThanEqual(glm::abs(got - want), glm::vec3(tolerance)))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") expected (" << want.x
-                                       << ", " << want.y << ", " << want.z << ")";
-}
 
 TEST(SceneDraws, ActiveRenderersAreSplitByTranslucencyWithTheirPartColours) {
     eng::testing::Harness h;
