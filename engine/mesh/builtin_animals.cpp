@@ -75,14 +75,14 @@ Mesh build_quadruped() {
     b.capsule({0.0f, 0.5f, 0.24f}, {0.0f, 0.6f, 0.33f}, 0.085f, limb);
     const glm::vec3 head{0.0f, 0.67f, 0.38f};
     b.sphere(head, {0.12f, 0.11f, 0.13f}, none, round);
-    b.capsule({0.0f, 0.5f, -0.36f}, {0.0f, 0.66f, -0.48f}, 0.035f, limb);
+    b.capsule({0.0f, 0.5f, -0.36f}, {0.0f, 0.6f, -0.56f}, 0.035f, limb);
 
     b.part("markings", {0.95f, 0.9f, 0.82f, 1.0f});
     b.capsule(head + glm::vec3(0.0f, -0.04f, 0.07f), head + glm::vec3(0.0f, -0.05f, 0.17f), 0.06f, limb);
     b.sphere({0.0f, 0.4f, 0.27f}, {0.09f, 0.1f, 0.06f}, none, limb);
     for (float x : {-0.09f, 0.09f})
         for (float z : {-0.28f, 0.2f}) b.sphere({x, 0.05f, z + 0.015f}, {0.055f, 0.045f, 0.07f}, none, limb);
-    b.sphere({0.0f, 0.68f, -0.5f}, glm::vec3(0.04f), none, limb);
+    b.sphere({0.0f, 0.61f, -0.58f}, glm::vec3(0.04f), none, limb);
 
     b.part("ears", {0.35f, 0.23f, 0.15f, 1.0f});
     for (float side : {-1.0f, 1.0f})
