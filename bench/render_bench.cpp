@@ -23,8 +23,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/data/asset_database.h"
-#include "engine/time/headless_driver.h"
 #include "engine/render/camera.h"
+#include "engine/time/headless_driver.h"
 #include "engine/window/overlay.h"
 #include "engine/window/renderer.h"
 #include "engine/window/scene_drawing.h"
@@ -37,8 +37,18 @@
 
 namespace {
 
-constexpr const char* kMeshes[] = {"quadruped_woolly", "figure_hat", "figure", "figure_apron_cap", "quadruped",
-                                   "crate", "bale", "tuft", "coin", "fence", "tree", "machine"};
+constexpr const char* kMeshes[] = {"quadruped_woolly",
+                                   "figure_hat",
+                                   "figure",
+                                   "figure_apron_cap",
+                                   "quadruped",
+                                   "crate",
+                                   "bale",
+                                   "tuft",
+                                   "coin",
+                                   "fence",
+                                   "tree",
+                                   "machine"};
 
 /// A ground, a sun and `count` mesh renderers in a grid, every other one with a blob shadow and
 /// every third one a primitive shape.
@@ -81,8 +91,8 @@ void BM_Render_CollectSceneDraws(benchmark::State& state) {
     state.counters["allocs_per_frame"] = double(bench::allocations() - before) / double(frames);
     state.counters["draws"] = double(draws.opaque.size() + draws.translucent.size());
     state.counters["shadows"] = double(draws.shadows.size());
-    state.counters["per_renderer"] =
-        benchmark::Counter(double(frames) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_renderer"] = benchmark::Counter(
+        double(frames) * double(state.range(0)), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Render_CollectSceneDraws)->Arg(100)->Arg(500)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
@@ -118,8 +128,12 @@ std::unique_ptr<eng::window::Window> open_demo(eng::AssetDatabase& assets, bench
     assets.load_folder(WK_CONTENT_DIR);
     assets.build_scene("Demo");
     try {
-        return std::make_unique<eng::window::Window>(eng::window::WindowSettings{
-            .title = "bench", .width = 540, .height = 960, .resizable = false, .mode = eng::window::WindowMode::offscreen});
+        return std::make_unique<eng::window::Window>(
+            eng::window::WindowSettings{.title = "bench",
+                                        .width = 540,
+                                        .height = 960,
+                                        .resizable = false,
+                                        .mode = eng::window::WindowMode::offscreen});
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return nullptr;
@@ -139,7 +153,8 @@ void BM_Render_DrawDemoSceneFrame(benchmark::State& state) {
     eng::window::SceneDrawer drawer;
     eng::HeadlessDriver driver(world);
     driver.step(2);
-    for (int i = 0; i < 3; ++i) drawer.draw(world, renderer, overlay);
+    for (int i = 0; i < 3; ++i)
+        drawer.draw(world, renderer, overlay);
     const std::uint64_t before = bench::allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -167,13 +182,16 @@ void BM_Render_GpuDrawsOfDemoScene(benchmark::State& state) {
         draws.collect(world);
         renderer.set_lighting(draws.lighting);
         renderer.begin_frame({0.5f, 0.7f, 0.9f, 1.0f}, camera);
-        for (const auto& d : draws.opaque) renderer.draw_mesh(*d.mesh, d.model, draws.colours_of(d), d.blend);
+        for (const auto& d : draws.opaque)
+            renderer.draw_mesh(*d.mesh, d.model, draws.colours_of(d), d.blend);
         renderer.draw_shadows(draws.shadows);
-        for (const auto& d : draws.translucent) renderer.draw_mesh(*d.mesh, d.model, draws.colours_of(d), d.blend);
+        for (const auto& d : draws.translucent)
+            renderer.draw_mesh(*d.mesh, d.model, draws.colours_of(d), d.blend);
         renderer.end_frame();
         glFinish();  // the pixels are done, not just queued
     };
-    for (int i = 0; i < 3; ++i) frame();
+    for (int i = 0; i < 3; ++i)
+        frame();
     const std::uint64_t before = bench::allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {

@@ -24,9 +24,11 @@ constexpr Entry entries[] = {
     {{"rounded_box", "unit cube with rounded edges, centred"}, detail::build_rounded_box},
     {{"cone", "cone of diameter 1 and height 2 along Y, centred"}, detail::build_cone},
     {{"ball", "faceted low-poly ball of diameter 1, centred"}, detail::build_ball},
-    {{"quadruped_woolly", "woolly four-legged animal; parts fleece*, skin, face, legs, eyes, pupils; blend shape 0 'shorn'"},
+    {{"quadruped_woolly",
+      "woolly four-legged animal; parts fleece*, skin, face, legs, eyes, pupils; blend shape 0 'shorn'"},
      detail::build_quadruped_woolly},
-    {{"quadruped", "short-coated four-legged animal; parts coat*, markings, ears, nose"}, detail::build_quadruped},
+    {{"quadruped", "short-coated four-legged animal; parts coat*, markings, ears, nose"},
+     detail::build_quadruped},
     {{"figure", "standing person; parts shirt*, trousers, shoes, skin, eyes, hair"},
      [] { return detail::build_figure("figure", {}); }},
     {{"figure_hat", "person in a wide-brimmed hat; adds parts hat, hat_band"},
@@ -38,11 +40,15 @@ constexpr Entry entries[] = {
     {{"figure_apron_cap", "person in an apron and a peaked cap"},
      [] { return detail::build_figure("figure_apron_cap", {.cap = true, .apron = true}); }},
     {{"fence_post", "square post 1 m tall with a pointed top; part wood*"}, detail::build_fence_post},
-    {{"fence_rails", "two rails 1 m long along X (scale X to lengthen); part wood*"}, detail::build_fence_rails},
+    {{"fence_rails", "two rails 1 m long along X (scale X to lengthen); part wood*"},
+     detail::build_fence_rails},
     {{"fence", "2 m of fence along X: a post at x = -1 and two rails; part wood*"}, detail::build_fence},
-    {{"machine", "boxy machine with an intake at the front; parts body*, metal, opening, lights, lights_green"},
+    {{"machine",
+      "boxy machine with an intake at the front; parts body*, metal, opening, lights, lights_green"},
      detail::build_machine},
-    {{"treadmill", "treadmill 1.9 m long along Z with a belt and a handrail; parts frame*, belt, belt_slats, metal, screen"},
+    {{"treadmill",
+      "treadmill 1.9 m long along Z with a belt and a handrail; parts frame*, belt, belt_slats, metal, "
+      "screen"},
      detail::build_treadmill},
     {{"crate", "wooden crate 0.8 m; parts frame*, boards*, gaps*"}, detail::build_crate},
     {{"bale", "strapped bale of wool; parts wool*, straps"}, detail::build_bale},
@@ -57,7 +63,8 @@ constexpr std::size_t count = std::size(entries);
 const BuiltinInfo* infos() {
     static const auto table = [] {
         std::array<BuiltinInfo, count> t{};
-        for (std::size_t i = 0; i < count; ++i) t[i] = entries[i].info;
+        for (std::size_t i = 0; i < count; ++i)
+            t[i] = entries[i].info;
         return t;
     }();
     return table.data();
@@ -71,7 +78,9 @@ int find(std::string_view name) {
 
 }  // namespace
 
-std::span<const BuiltinInfo> builtin_catalogue() { return {infos(), count}; }
+std::span<const BuiltinInfo> builtin_catalogue() {
+    return {infos(), count};
+}
 
 const Mesh* builtin(std::string_view name) {
     static std::array<std::unique_ptr<const Mesh>, count> built;
@@ -82,12 +91,15 @@ const Mesh* builtin(std::string_view name) {
     return slot.get();
 }
 
-bool is_builtin(std::string_view name) { return find(name) >= 0; }
+bool is_builtin(std::string_view name) {
+    return find(name) >= 0;
+}
 
 const std::string& builtin_names() {
     static const std::string names = [] {
         std::string s;
-        for (const Entry& e : entries) s += (s.empty() ? "" : ", ") + std::string(e.info.name);
+        for (const Entry& e : entries)
+            s += (s.empty() ? "" : ", ") + std::string(e.info.name);
         return s;
     }();
     return names;

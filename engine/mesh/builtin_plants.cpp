@@ -28,7 +28,8 @@ Mesh build_pine() {
     b.cylinder({0.0f, 0.0f, 0.0f}, {0.0f, 0.7f, 0.0f}, 0.13f, 0.1f, facets);
     b.part("leaves", {0.22f, 0.48f, 0.3f, 1.0f}, true);
     const float tiers[][3] = {{0.5f, 0.75f, 1.45f}, {1.05f, 0.58f, 1.2f}, {1.55f, 0.4f, 0.95f}};
-    for (const auto& t : tiers) b.cylinder({0.0f, t[0], 0.0f}, {0.0f, t[0] + t[2], 0.0f}, t[1], 0.0f, {.sides = 8, .faceted = true});
+    for (const auto& t : tiers)
+        b.cylinder({0.0f, t[0], 0.0f}, {0.0f, t[0] + t[2], 0.0f}, t[1], 0.0f, {.sides = 8, .faceted = true});
     return b.finish();
 }
 

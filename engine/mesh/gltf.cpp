@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <map>
 
+#include <tiny_gltf.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <tiny_gltf.h>
 
 namespace eng::mesh {
 namespace {
@@ -21,29 +21,33 @@ struct Refusal {
 
 std::string lower_extension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return ext;
 }
 
 /// The first line of a loader message, without trailing blanks.
 std::string first_line(const std::string& text) {
     std::string line = text.substr(0, text.find('\n'));
-    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())))
+        line.pop_back();
     return line;
 }
 
 /// Images are not used: they are neither decoded nor required to decode.
-bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int, void*) {
+bool skip_image(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                void*) {
     return true;
 }
 
 /// The bytes of element `i` of an accessor, after checking the whole accessor lies inside its
 /// buffer and has the wanted type.
 class AccessorView {
-public:
+  public:
     AccessorView(const tinygltf::Model& model, int index, std::string_view what) {
         const std::string name = "accessor " + std::to_string(index) + " (" + std::string(what) + ")";
-        if (index < 0 || std::size_t(index) >= model.accessors.size()) throw Refusal{"names a missing " + name};
+        if (index < 0 || std::size_t(index) >= model.accessors.size())
+            throw Refusal{"names a missing " + name};
         const tinygltf::Accessor& a = model.accessors[std::size_t(index)];
         if (a.sparse.isSparse) throw Refusal{name + " is sparse, which is not supported"};
         if (a.bufferView < 0 || std::size_t(a.bufferView) >= model.bufferViews.size())
@@ -54,9 +58,11 @@ public:
         const std::vector<unsigned char>& data = model.buffers[std::size_t(view.buffer)].data;
         component_type_ = a.componentType;
         components_ = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
-        const int component_size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
+        const int component_size =
+            tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
         const int stride = a.ByteStride(view);
-        if (components_ <= 0 || component_size <= 0 || stride <= 0) throw Refusal{name + " has an unknown element type"};
+        if (components_ <= 0 || component_size <= 0 || stride <= 0)
+            throw Refusal{name + " has an unknown element type"};
         count_ = a.count;
         stride_ = std::size_t(stride);
         element_ = std::size_t(components_) * std::size_t(component_size);
@@ -85,7 +91,8 @@ public:
     std::uint32_t index(std::size_t i) const {
         const unsigned char* p = bytes_ + i * stride_;
         switch (component_type_) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return *p;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                return *p;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                 std::uint16_t v;
                 std::memcpy(&v, p, sizeof v);
@@ -105,7 +112,7 @@ public:
         if (!unsigned_int || components_ != 1) throw Refusal{name_ + " is not a list of unsigned integers"};
     }
 
-private:
+  private:
     const unsigned char* bytes_ = nullptr;
     std::size_t count_ = 0;
     std::size_t stride_ = 0;
@@ -119,16 +126,19 @@ glm::mat4 local_matrix(const tinygltf::Node& node) {
     if (node.matrix.size() == 16) {
         glm::mat4 m;
         for (int c = 0; c < 4; ++c)
-            for (int r = 0; r < 4; ++r) m[c][r] = float(node.matrix[std::size_t(c * 4 + r)]);
+            for (int r = 0; r < 4; ++r)
+                m[c][r] = float(node.matrix[std::size_t(c * 4 + r)]);
         return m;
     }
     glm::mat4 m(1.0f);
     if (node.translation.size() == 3)
-        m = glm::translate(m, glm::vec3(float(node.translation[0]), float(node.translation[1]), float(node.translation[2])));
+        m = glm::translate(
+            m, glm::vec3(float(node.translation[0]), float(node.translation[1]), float(node.translation[2])));
     if (node.rotation.size() == 4)
         m *= glm::mat4_cast(glm::normalize(glm::quat(float(node.rotation[3]), float(node.rotation[0]),
                                                      float(node.rotation[1]), float(node.rotation[2]))));
-    if (node.scale.size() == 3) m = glm::scale(m, glm::vec3(float(node.scale[0]), float(node.scale[1]), float(node.scale[2])));
+    if (node.scale.size() == 3)
+        m = glm::scale(m, glm::vec3(float(node.scale[0]), float(node.scale[1]), float(node.scale[2])));
     return m;
 }
 
@@ -139,22 +149,26 @@ struct PartTriangles {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(const tinygltf::Model& model) : model_(model) {}
 
     Mesh read(const std::string& name) {
         const std::vector<int>* roots = nullptr;
         std::vector<int> all;
         if (!model_.scenes.empty()) {
-            const int scene = model_.defaultScene >= 0 && std::size_t(model_.defaultScene) < model_.scenes.size()
-                                  ? model_.defaultScene
-                                  : 0;
+            const int scene =
+                model_.defaultScene >= 0 && std::size_t(model_.defaultScene) < model_.scenes.size()
+                    ? model_.defaultScene
+                    : 0;
             roots = &model_.scenes[std::size_t(scene)].nodes;
-            for (int root : *roots) node(root, glm::mat4(1.0f), 0);
+            for (int root : *roots)
+                node(root, glm::mat4(1.0f), 0);
         } else {
-            for (std::size_t i = 0; i < model_.meshes.size(); ++i) mesh(int(i), glm::mat4(1.0f));
+            for (std::size_t i = 0; i < model_.meshes.size(); ++i)
+                mesh(int(i), glm::mat4(1.0f));
         }
-        if (vertices_.empty()) throw Refusal{skipped_ ? "holds no triangle mesh (only points or lines)" : "holds no mesh"};
+        if (vertices_.empty())
+            throw Refusal{skipped_ ? "holds no triangle mesh (only points or lines)" : "holds no mesh"};
         Mesh out;
         out.name = name;
         out.vertices = std::move(vertices_);
@@ -169,19 +183,23 @@ public:
         return out;
     }
 
-private:
+  private:
     void node(int index, const glm::mat4& parent, int depth) {
-        if (index < 0 || std::size_t(index) >= model_.nodes.size()) throw Refusal{"names a missing node " + std::to_string(index)};
+        if (index < 0 || std::size_t(index) >= model_.nodes.size())
+            throw Refusal{"names a missing node " + std::to_string(index)};
         if (depth > 64) throw Refusal{"nests its nodes more than 64 deep (a node may be its own ancestor)"};
         const tinygltf::Node& n = model_.nodes[std::size_t(index)];
         const glm::mat4 world = parent * local_matrix(n);
         if (n.mesh >= 0) mesh(n.mesh, world);
-        for (int child : n.children) node(child, world, depth + 1);
+        for (int child : n.children)
+            node(child, world, depth + 1);
     }
 
     void mesh(int index, const glm::mat4& world) {
-        if (std::size_t(index) >= model_.meshes.size()) throw Refusal{"names a missing mesh " + std::to_string(index)};
-        for (const tinygltf::Primitive& p : model_.meshes[std::size_t(index)].primitives) primitive(p, world);
+        if (std::size_t(index) >= model_.meshes.size())
+            throw Refusal{"names a missing mesh " + std::to_string(index)};
+        for (const tinygltf::Primitive& p : model_.meshes[std::size_t(index)].primitives)
+            primitive(p, world);
     }
 
     PartTriangles& part_for(int material) {
@@ -192,7 +210,8 @@ private:
                 const tinygltf::Material& m = model_.materials[std::size_t(material)];
                 it->second.part.name = m.name.empty() ? "material " + std::to_string(material) : m.name;
                 const std::vector<double>& c = m.pbrMetallicRoughness.baseColorFactor;
-                if (c.size() == 4) it->second.part.colour = glm::vec4(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
+                if (c.size() == 4)
+                    it->second.part.colour = glm::vec4(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
             } else {
                 it->second.part.name = "default";
             }
@@ -213,7 +232,8 @@ private:
         if (auto n = p.attributes.find("NORMAL"); n != p.attributes.end()) {
             normals.emplace(model_, n->second, "NORMAL");
             normals->require_float_vec3();
-            if (normals->count() != positions.count()) throw Refusal{"has a primitive with more or fewer normals than positions"};
+            if (normals->count() != positions.count())
+                throw Refusal{"has a primitive with more or fewer normals than positions"};
         }
         std::vector<std::uint32_t> local;
         if (p.indices >= 0) {
@@ -223,12 +243,13 @@ private:
             for (std::size_t i = 0; i < indices.count(); ++i) {
                 const std::uint32_t v = indices.index(i);
                 if (v >= positions.count())
-                    throw Refusal{"has an index " + std::to_string(v) + " past its " + std::to_string(positions.count()) +
-                                  " positions"};
+                    throw Refusal{"has an index " + std::to_string(v) + " past its " +
+                                  std::to_string(positions.count()) + " positions"};
                 local.push_back(v);
             }
         } else {
-            for (std::size_t i = 0; i < positions.count(); ++i) local.push_back(std::uint32_t(i));
+            for (std::size_t i = 0; i < positions.count(); ++i)
+                local.push_back(std::uint32_t(i));
         }
         if (local.size() % 3 != 0) throw Refusal{"has a triangle list whose length is not a multiple of 3"};
 
@@ -272,7 +293,8 @@ private:
     /// Vertices the file gave no normal: the average of the faces around them.
     void fill_missing_normals(std::uint32_t first_vertex) {
         bool missing = false;
-        for (std::size_t i = first_vertex; i < vertices_.size(); ++i) missing |= vertices_[i].normal == glm::vec3(0.0f);
+        for (std::size_t i = first_vertex; i < vertices_.size(); ++i)
+            missing |= vertices_[i].normal == glm::vec3(0.0f);
         if (!missing) return;
         std::vector<glm::vec3> sums(vertices_.size() - first_vertex, glm::vec3(0.0f));
         for (auto& [material, p] : parts_)
@@ -281,7 +303,8 @@ private:
                 if (a < first_vertex) continue;
                 const glm::vec3 face = glm::cross(vertices_[b].position - vertices_[a].position,
                                                   vertices_[c].position - vertices_[a].position);
-                for (std::uint32_t v : {a, b, c}) sums[v - first_vertex] += face;
+                for (std::uint32_t v : {a, b, c})
+                    sums[v - first_vertex] += face;
             }
         for (std::size_t i = first_vertex; i < vertices_.size(); ++i) {
             Vertex& v = vertices_[i];
@@ -330,7 +353,8 @@ ModelResult load_gltf(const std::string& path) {
     }
     try {
         Mesh mesh = Reader(model).read(std::filesystem::path(path).filename().string());
-        if (const std::string broken = check(mesh); !broken.empty()) throw Refusal{"gives a broken mesh: " + broken};
+        if (const std::string broken = check(mesh); !broken.empty())
+            throw Refusal{"gives a broken mesh: " + broken};
         finish(mesh);
         result.mesh = std::move(mesh);
     } catch (const Refusal& r) {

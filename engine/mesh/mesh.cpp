@@ -42,19 +42,20 @@ std::string check(const Mesh& mesh) {
     if (mesh.indices.size() % 3 != 0) return "the index count is not a multiple of 3";
     for (std::size_t i = 0; i < mesh.indices.size(); ++i)
         if (mesh.indices[i] >= mesh.vertices.size())
-            return "index " + std::to_string(i) + " names vertex " + std::to_string(mesh.indices[i]) + " of " +
-                   std::to_string(mesh.vertices.size());
+            return "index " + std::to_string(i) + " names vertex " + std::to_string(mesh.indices[i]) +
+                   " of " + std::to_string(mesh.vertices.size());
     std::uint32_t next = 0;
     for (const Part& part : mesh.parts) {
-        if (part.first_index != next) return "part '" + part.name + "' does not start where the one before ends";
+        if (part.first_index != next)
+            return "part '" + part.name + "' does not start where the one before ends";
         if (part.index_count % 3 != 0) return "part '" + part.name + "' holds a partial triangle";
         next += part.index_count;
     }
     if (next != mesh.indices.size()) return "the parts do not cover every triangle";
     for (const BlendShape& shape : mesh.blend_shapes)
         if (shape.offsets.size() != mesh.vertices.size())
-            return "blend shape '" + shape.name + "' has " + std::to_string(shape.offsets.size()) + " offsets for " +
-                   std::to_string(mesh.vertices.size()) + " vertices";
+            return "blend shape '" + shape.name + "' has " + std::to_string(shape.offsets.size()) +
+                   " offsets for " + std::to_string(mesh.vertices.size()) + " vertices";
     for (std::size_t i = 0; i < mesh.indices.size(); i += 3) {
         const Vertex& a = mesh.vertices[mesh.indices[i]];
         const Vertex& b = mesh.vertices[mesh.indices[i + 1]];

@@ -26,7 +26,9 @@ glm::quat y_towards(glm::vec3 axis) {
 
 }  // namespace
 
-MeshBuilder::MeshBuilder(std::string name) : name_(std::move(name)) { part("body", glm::vec4(1.0f), true); }
+MeshBuilder::MeshBuilder(std::string name) : name_(std::move(name)) {
+    part("body", glm::vec4(1.0f), true);
+}
 
 MeshBuilder& MeshBuilder::part(const std::string& name, glm::vec4 colour, bool takes_renderer_colour) {
     for (std::size_t i = 0; i < parts_.size(); ++i)
@@ -46,7 +48,8 @@ MeshBuilder& MeshBuilder::part(const std::string& name, glm::vec4 colour, bool t
 void MeshBuilder::add(const Piece& piece, const glm::mat4& transform, bool faceted) {
     const glm::mat4 m = frame_ * transform;
     const glm::mat3 linear(m);
-    const glm::mat3 normals = std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+    const glm::mat3 normals =
+        std::fabs(glm::determinant(linear)) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
     const auto place = [&](const Vertex& v) {
         const glm::vec3 n = normals * v.normal;
         const float length = glm::length(n);
@@ -55,7 +58,8 @@ void MeshBuilder::add(const Piece& piece, const glm::mat4& transform, bool facet
     std::vector<std::uint32_t>& indices = parts_[current_].indices;
     const auto base = static_cast<std::uint32_t>(vertices_.size());
     if (!faceted)
-        for (const Vertex& v : piece.vertices) vertices_.push_back(place(v));
+        for (const Vertex& v : piece.vertices)
+            vertices_.push_back(place(v));
     for (std::size_t i = 0; i + 2 < piece.indices.size(); i += 3) {
         const Vertex a = place(piece.vertices[piece.indices[i]]);
         const Vertex b = place(piece.vertices[piece.indices[i + 1]]);
@@ -104,7 +108,8 @@ void MeshBuilder::cylinder(glm::vec3 a, glm::vec3 b, float radius_a, float radiu
     if (length < 1e-6f) return;
     // The piece runs from y = −1 (radius_a) to y = 1 (radius_b); its radii are given unscaled.
     const Piece piece = frustum_piece(detail.sides, radius_a, radius_b);
-    add(piece, placement((a + b) * 0.5f, y_towards(axis / length), {1.0f, length * 0.5f, 1.0f}), detail.faceted);
+    add(piece, placement((a + b) * 0.5f, y_towards(axis / length), {1.0f, length * 0.5f, 1.0f}),
+        detail.faceted);
 }
 
 void MeshBuilder::capsule(glm::vec3 a, glm::vec3 b, float radius, Detail detail) {
@@ -114,7 +119,8 @@ void MeshBuilder::capsule(glm::vec3 a, glm::vec3 b, float radius, Detail detail)
     const glm::quat turn = length < 1e-6f ? glm::quat(1, 0, 0, 0) : y_towards(axis / length);
     // The unit capsule has diameter 1: its hemisphere centres sit half the axis apart in units
     // of the diameter.
-    const Piece piece = capsule_piece(detail.sides, std::max(1, detail.rings / 2), length * 0.5f / (2.0f * radius));
+    const Piece piece =
+        capsule_piece(detail.sides, std::max(1, detail.rings / 2), length * 0.5f / (2.0f * radius));
     add(piece, placement((a + b) * 0.5f, turn, glm::vec3(2.0f * radius)), detail.faceted);
 }
 
@@ -123,10 +129,12 @@ int MeshBuilder::blend_shape(const std::string& name) {
     return static_cast<int>(blend_shapes_.size() - 1);
 }
 
-void MeshBuilder::offset_since(int shape, std::size_t first_vertex, const std::function<glm::vec3(const Vertex&)>& offset) {
+void MeshBuilder::offset_since(int shape, std::size_t first_vertex,
+                               const std::function<glm::vec3(const Vertex&)>& offset) {
     std::vector<glm::vec3>& offsets = blend_shapes_.at(static_cast<std::size_t>(shape)).offsets;
     offsets.resize(vertices_.size(), glm::vec3(0.0f));
-    for (std::size_t i = first_vertex; i < vertices_.size(); ++i) offsets[i] = offset(vertices_[i]);
+    for (std::size_t i = first_vertex; i < vertices_.size(); ++i)
+        offsets[i] = offset(vertices_[i]);
 }
 
 Mesh MeshBuilder::finish() {

@@ -38,7 +38,7 @@ struct Detail {
 };
 
 class MeshBuilder {
-public:
+  public:
     explicit MeshBuilder(std::string name);
 
     /// Makes `name` the current part, creating it with `colour` the first time; later calls with
@@ -52,16 +52,20 @@ public:
     /// A box of `size` centred at `centre`, hard edges.
     void box(glm::vec3 centre, glm::vec3 size, glm::quat rotation = glm::quat(1, 0, 0, 0));
     /// A box of `size` whose edges are rounded with `radius` (clamped to half the smallest side).
-    void rounded_box(glm::vec3 centre, glm::vec3 size, float radius, glm::quat rotation = glm::quat(1, 0, 0, 0),
-                     int steps = 3);
+    void rounded_box(glm::vec3 centre, glm::vec3 size, float radius,
+                     glm::quat rotation = glm::quat(1, 0, 0, 0), int steps = 3);
     /// An ellipsoid with half-axes `radii`.
-    void sphere(glm::vec3 centre, glm::vec3 radii, glm::quat rotation = glm::quat(1, 0, 0, 0), Detail detail = {});
+    void sphere(glm::vec3 centre, glm::vec3 radii, glm::quat rotation = glm::quat(1, 0, 0, 0),
+                Detail detail = {});
     /// A faceted ball (an icosahedron subdivided `subdivisions` times) with half-axes `radii`.
-    void ball(glm::vec3 centre, glm::vec3 radii, int subdivisions = 1, glm::quat rotation = glm::quat(1, 0, 0, 0));
+    void ball(glm::vec3 centre, glm::vec3 radii, int subdivisions = 1,
+              glm::quat rotation = glm::quat(1, 0, 0, 0));
     /// A round solid from `a` (radius `radius_a`) to `b` (radius `radius_b`): a cylinder, a
     /// frustum, or a cone when one radius is 0. Flat caps where the radius is above 0.
     void cylinder(glm::vec3 a, glm::vec3 b, float radius_a, float radius_b, Detail detail = {});
-    void cylinder(glm::vec3 a, glm::vec3 b, float radius, Detail detail = {}) { cylinder(a, b, radius, radius, detail); }
+    void cylinder(glm::vec3 a, glm::vec3 b, float radius, Detail detail = {}) {
+        cylinder(a, b, radius, radius, detail);
+    }
     /// A capsule whose axis runs from `a` to `b` (the centres of its two hemispheres).
     void capsule(glm::vec3 a, glm::vec3 b, float radius, Detail detail = {});
     /// Any ready piece placed by `transform` (then by the frame), optionally faceted.
@@ -73,12 +77,13 @@ public:
     std::size_t vertex_count() const { return vertices_.size(); }
     /// Sets blend shape `shape`'s offset of every vertex made since `first_vertex` to
     /// `offset(vertex)` (positions in mesh space).
-    void offset_since(int shape, std::size_t first_vertex, const std::function<glm::vec3(const Vertex&)>& offset);
+    void offset_since(int shape, std::size_t first_vertex,
+                      const std::function<glm::vec3(const Vertex&)>& offset);
 
     /// The mesh: parts in the order they were first named, bounds computed, a fresh id.
     Mesh finish();
 
-private:
+  private:
     struct PartInProgress {
         Part part;
         std::vector<std::uint32_t> indices;

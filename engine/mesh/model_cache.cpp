@@ -45,6 +45,8 @@ ModelLookup find_model(const std::string& path) {
     return {e.mesh.get(), e.mesh ? nullptr : &e.error, added};
 }
 
-std::uint64_t model_cache_epoch() { return cache().epoch; }
+std::uint64_t model_cache_epoch() {
+    return cache().epoch;
+}
 
 }  // namespace eng::mesh

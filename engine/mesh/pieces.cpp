@@ -14,7 +14,7 @@ namespace {
 constexpr float pi = std::numbers::pi_v<float>;
 
 class PieceWriter {
-public:
+  public:
     explicit PieceWriter(Piece& piece) : piece_(piece) {}
 
     std::uint32_t vertex(glm::vec3 position, glm::vec3 normal) {
@@ -37,7 +37,7 @@ public:
         triangle(a, c, d);
     }
 
-private:
+  private:
     Piece& piece_;
 };
 
@@ -59,10 +59,12 @@ void revolve(PieceWriter& out, const std::vector<ProfilePoint>& profile, int sid
             const float phi = 2.0f * pi * static_cast<float>(j) / static_cast<float>(sides);
             const float c = std::cos(phi);
             const float s = std::sin(phi);
-            ring.push_back(out.vertex({p.radius * c, p.y, p.radius * s}, {p.normal_radial * c, p.normal_y, p.normal_radial * s}));
+            ring.push_back(out.vertex({p.radius * c, p.y, p.radius * s},
+                                      {p.normal_radial * c, p.normal_y, p.normal_radial * s}));
         }
         if (!previous.empty())
-            for (int j = 0; j < sides; ++j) out.quad(previous[j], previous[j + 1], ring[j + 1], ring[j]);
+            for (int j = 0; j < sides; ++j)
+                out.quad(previous[j], previous[j + 1], ring[j + 1], ring[j]);
         previous.swap(ring);
     }
 }
@@ -104,15 +106,17 @@ Piece box_piece() {
     PieceWriter out(piece);
     // Each face: its normal and two in-plane axes.
     const glm::vec3 faces[6][3] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     for (const auto& face : faces) {
         const glm::vec3 n = face[0];
         const glm::vec3 u = face[1] * 0.5f;
         const glm::vec3 v = face[2] * 0.5f;
         const glm::vec3 c = n * 0.5f;
-        out.quad(out.vertex(c - u - v, n), out.vertex(c + u - v, n), out.vertex(c + u + v, n), out.vertex(c - u + v, n));
+        out.quad(out.vertex(c - u - v, n), out.vertex(c + u - v, n), out.vertex(c + u + v, n),
+                 out.vertex(c - u + v, n));
     }
     return piece;
 }
@@ -121,8 +125,8 @@ Piece plane_piece() {
     Piece piece;
     PieceWriter out(piece);
     const glm::vec3 n{0, 1, 0};
-    out.quad(out.vertex({-0.5f, 0, -0.5f}, n), out.vertex({-0.5f, 0, 0.5f}, n), out.vertex({0.5f, 0, 0.5f}, n),
-             out.vertex({0.5f, 0, -0.5f}, n));
+    out.quad(out.vertex({-0.5f, 0, -0.5f}, n), out.vertex({-0.5f, 0, 0.5f}, n),
+             out.vertex({0.5f, 0, 0.5f}, n), out.vertex({0.5f, 0, -0.5f}, n));
     return piece;
 }
 
@@ -162,12 +166,15 @@ Piece capsule_piece(int sides, int cap_rings, float half_length) {
 
 Piece icosphere_piece(int subdivisions) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-    std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                     {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
-    for (glm::vec3& p : points) p = glm::normalize(p);
-    std::vector<glm::uvec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
-                                     {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-                                     {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+    std::vector<glm::vec3> points = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
+                                     {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
+                                     {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    for (glm::vec3& p : points)
+        p = glm::normalize(p);
+    std::vector<glm::uvec3> faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                     {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                     {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                     {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
     for (int s = 0; s < subdivisions; ++s) {
         std::map<std::pair<std::uint32_t, std::uint32_t>, std::uint32_t> middles;
         const auto middle = [&](std::uint32_t a, std::uint32_t b) {
@@ -190,8 +197,10 @@ Piece icosphere_piece(int subdivisions) {
     }
     Piece piece;
     PieceWriter out(piece);
-    for (const glm::vec3& p : points) out.vertex(p * 0.5f, p);
-    for (const glm::uvec3& f : faces) out.triangle(f.x, f.y, f.z);
+    for (const glm::vec3& p : points)
+        out.vertex(p * 0.5f, p);
+    for (const glm::uvec3& f : faces)
+        out.triangle(f.x, f.y, f.z);
     return piece;
 }
 
@@ -201,7 +210,8 @@ Piece rounded_box_piece(glm::vec3 size, float radius, int steps) {
     steps = std::max(1, steps);
     if (radius < 1e-5f) {
         Piece box = box_piece();
-        for (Vertex& v : box.vertices) v.position *= half * 2.0f;
+        for (Vertex& v : box.vertices)
+            v.position *= half * 2.0f;
         return box;
     }
     const glm::vec3 inner = half - radius;
@@ -209,9 +219,11 @@ Piece rounded_box_piece(glm::vec3 size, float radius, int steps) {
     // middle between them.
     const auto coordinates = [&](float h, float i) {
         std::vector<float> c;
-        for (int s = 0; s <= steps; ++s) c.push_back(-i - radius * std::tan(pi * 0.25f * float(steps - s) / float(steps)));
+        for (int s = 0; s <= steps; ++s)
+            c.push_back(-i - radius * std::tan(pi * 0.25f * float(steps - s) / float(steps)));
         if (i > 0.0f) c.push_back(i);
-        for (int s = 1; s <= steps; ++s) c.push_back(i + radius * std::tan(pi * 0.25f * float(s) / float(steps)));
+        for (int s = 1; s <= steps; ++s)
+            c.push_back(i + radius * std::tan(pi * 0.25f * float(s) / float(steps)));
         c.front() = -h;
         c.back() = h;
         return c;
@@ -235,9 +247,12 @@ Piece rounded_box_piece(glm::vec3 size, float radius, int steps) {
                     const glm::vec3 n = glm::normalize(p - core);
                     out.vertex(core + n * radius, n);
                 }
-            const auto at = [&](std::size_t i, std::size_t j) { return std::uint32_t(first + i * cv.size() + j); };
+            const auto at = [&](std::size_t i, std::size_t j) {
+                return std::uint32_t(first + i * cv.size() + j);
+            };
             for (std::size_t i = 0; i + 1 < cu.size(); ++i)
-                for (std::size_t j = 0; j + 1 < cv.size(); ++j) out.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
+                for (std::size_t j = 0; j + 1 < cv.size(); ++j)
+                    out.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
         }
     }
     return piece;

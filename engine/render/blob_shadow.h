@@ -22,7 +22,7 @@ struct ShadowDraw {
 };
 
 class BlobShadow : public Component {
-public:
+  public:
     /// Half-axes of the oval along the object's X and Z ("size"); 0 means the renderer's footprint.
     glm::vec2 size{0.0f};
     /// Footprint multiplier (a shadow a little wider than the object reads better).

@@ -12,14 +12,15 @@ glm::vec3 DirectionalLight::direction() const {
 }
 
 Lighting DirectionalLight::lighting() const {
-    return {direction(), glm::max(colour * intensity, glm::vec3(0.0f)), glm::max(sky_ambient, glm::vec3(0.0f)),
-            glm::max(ground_ambient, glm::vec3(0.0f))};
+    return {direction(), glm::max(colour * intensity, glm::vec3(0.0f)),
+            glm::max(sky_ambient, glm::vec3(0.0f)), glm::max(ground_ambient, glm::vec3(0.0f))};
 }
 
 Lighting scene_lighting(const World& world) {
     for (const SceneObject* o : world.objects()) {
         if (!o || !o->active_in_hierarchy()) continue;
-        if (const DirectionalLight* light = o->get_component<DirectionalLight>(); light && light->is_active_and_enabled())
+        if (const DirectionalLight* light = o->get_component<DirectionalLight>();
+            light && light->is_active_and_enabled())
             return light->lighting();
     }
     return {};

@@ -14,7 +14,7 @@ class World;
 namespace eng::render {
 
 class DirectionalLight : public Component {
-public:
+  public:
     /// Colour of the light (linear RGB), times `intensity`.
     glm::vec3 colour{1.0f, 0.95f, 0.85f};
     float intensity = 0.82f;

@@ -11,7 +11,9 @@
 namespace eng::render {
 namespace {
 
-const mesh::Mesh& placeholder_mesh() { return *mesh::builtin("box"); }
+const mesh::Mesh& placeholder_mesh() {
+    return *mesh::builtin("box");
+}
 
 }  // namespace
 
@@ -34,7 +36,9 @@ bool MeshRenderer::is_placeholder() const {
     return placeholder_;
 }
 
-const mesh::Mesh* MeshRenderer::drawn_mesh() const { return resolve(); }
+const mesh::Mesh* MeshRenderer::drawn_mesh() const {
+    return resolve();
+}
 
 const mesh::Mesh* MeshRenderer::resolve() const {
     const std::uint64_t epoch = mesh::model_cache_epoch();
@@ -54,8 +58,8 @@ const mesh::Mesh* MeshRenderer::resolve() const {
     } else if (const mesh::Mesh* built = mesh::builtin(mesh.name)) {
         return resolved_ = built;
     } else {
-        log::error("[MeshRenderer] " + describe() + ": no built-in mesh is named '" + mesh.name + "' (known: " +
-                   mesh::builtin_names() + "); it is drawn as a placeholder box");
+        log::error("[MeshRenderer] " + describe() + ": no built-in mesh is named '" + mesh.name +
+                   "' (known: " + mesh::builtin_names() + "); it is drawn as a placeholder box");
     }
     placeholder_ = true;
     return resolved_ = &placeholder_mesh();
@@ -135,7 +139,8 @@ struct Codec<render::MeshName> : ValueCodec<render::MeshName> {
     std::string label() const override { return "mesh name"; }
     void read(void* v, const JsonView& j, LoadContext& ctx) const override {
         if (!j.is_string())
-            ctx.fail("expected a mesh name (a built-in mesh or a .gltf or .glb file), found " + std::string(j.kind()));
+            ctx.fail("expected a mesh name (a built-in mesh or a .gltf or .glb file), found " +
+                     std::string(j.kind()));
         auto& out = *static_cast<render::MeshName*>(v);
         out.name = j.as_string();
         out.file.clear();

@@ -36,7 +36,7 @@ struct PartColour {
 };
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     MeshRenderer() { colour = glm::vec4(1.0f); }
 
     /// The mesh ("mesh" in data files; required there).
@@ -63,10 +63,10 @@ public:
 
     Bounds local_bounds() const override;
 
-protected:
+  protected:
     bool stretches_height() const override;
 
-private:
+  private:
     /// A part's colour before the tint.
     glm::vec4 colour_of(const mesh::Part& part) const;
     /// The mesh for the current name, looked up again when the name or the model cache changes.

@@ -10,7 +10,9 @@
 
 namespace eng::render {
 
-void Renderer::set_float(std::string_view name, float value) { set_property(floats_, name, value); }
+void Renderer::set_float(std::string_view name, float value) {
+    set_property(floats_, name, value);
+}
 
 float Renderer::get_float(std::string_view name) const {
     if (auto v = find_property(floats_, name)) return *v;
@@ -27,10 +29,12 @@ bool Renderer::has_float(std::string_view name) const {
 void Renderer::set_blend_shape_weight(int index, float weight) {
     if (index < 0 || index >= max_blend_shapes) {
         log::error("[" + std::string(type_info() ? type_info()->short_name : "Renderer") + "] " + describe() +
-                   ": blend shape index " + std::to_string(index) + " is outside 0.." + std::to_string(max_blend_shapes - 1));
+                   ": blend shape index " + std::to_string(index) + " is outside 0.." +
+                   std::to_string(max_blend_shapes - 1));
         return;
     }
-    if (static_cast<std::size_t>(index) >= blend_shape_weights.size()) blend_shape_weights.resize(index + 1, 0.0f);
+    if (static_cast<std::size_t>(index) >= blend_shape_weights.size())
+        blend_shape_weights.resize(index + 1, 0.0f);
     blend_shape_weights[index] = std::isfinite(weight) ? std::clamp(weight, 0.0f, 100.0f) : 0.0f;
 }
 
@@ -51,7 +55,9 @@ glm::vec3 Renderer::display_size() const {
     return s;
 }
 
-glm::mat4 Renderer::model_matrix() const { return glm::scale(transform().local_to_world(), display_size()); }
+glm::mat4 Renderer::model_matrix() const {
+    return glm::scale(transform().local_to_world(), display_size());
+}
 
 Bounds Renderer::world_bounds() const {
     const glm::mat4 m = model_matrix();

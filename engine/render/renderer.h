@@ -24,7 +24,7 @@ struct Mesh;
 namespace eng::render {
 
 class Renderer : public Component {
-public:
+  public:
     /// The float property that darkens the drawn colour.
     static constexpr std::string_view tint_property = "tint";
     /// The blend shape whose weight stretches the drawn height of a mesh without blend shapes.
@@ -87,7 +87,7 @@ public:
     /// The box around the drawn mesh in its own space (before size and transform).
     virtual Bounds local_bounds() const = 0;
 
-protected:
+  protected:
     /// Whether blend-shape weight 0 stretches the height (the mesh has no blend shape 0).
     virtual bool stretches_height() const { return true; }
     /// `rgba` darkened by the tint property.
@@ -98,7 +98,7 @@ protected:
     /// What the tint property leaves of a colour: 1 − tint, tint clamped to [0, 1].
     float tint_keep() const;
 
-private:
+  private:
     std::vector<FloatProperty> floats_;
 };
 

@@ -20,10 +20,12 @@ void SceneDraws::collect(const World& world) {
         if (!r->is_active_and_enabled()) continue;
         const mesh::Mesh* m = r->drawn_mesh();
         if (!m || m->parts.empty()) continue;
-        MeshDraw draw{m, r->model_matrix(), static_cast<std::uint32_t>(colours.size()), r->drawn_blend_weights()};
+        MeshDraw draw{m, r->model_matrix(), static_cast<std::uint32_t>(colours.size()),
+                      r->drawn_blend_weights()};
         r->append_part_colours(colours);
         bool see_through = false;
-        for (std::size_t i = draw.first_colour; i < colours.size(); ++i) see_through |= colours[i].w < 1.0f;
+        for (std::size_t i = draw.first_colour; i < colours.size(); ++i)
+            see_through |= colours[i].w < 1.0f;
         (see_through ? translucent : opaque).push_back(draw);
     }
 

@@ -33,7 +33,7 @@ struct MeshDraw {
 };
 
 class SceneDraws {
-public:
+  public:
     std::vector<MeshDraw> opaque;
     std::vector<MeshDraw> translucent;
     std::vector<glm::vec4> colours;
@@ -46,7 +46,7 @@ public:
     /// The part colours of one draw.
     std::span<const glm::vec4> colours_of(const MeshDraw& draw) const;
 
-private:
+  private:
     std::vector<Renderer*> renderers_;
     std::vector<BlobShadow*> blob_shadows_;
 };

@@ -20,7 +20,7 @@ glm::vec3 unit_half_extents(ShapeKind shape);
 const char* shape_mesh_name(ShapeKind shape);
 
 class ShapeRenderer : public Renderer {
-public:
+  public:
     /// The primitive.
     ShapeKind shape = ShapeKind::box;
 

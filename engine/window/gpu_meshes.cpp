@@ -16,8 +16,8 @@ GpuMesh upload(const mesh::Mesh& mesh) {
     glGenBuffers(1, &gpu.index_buffer);
     glBindVertexArray(gpu.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(mesh::Vertex)), mesh.vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh.vertices.size() * sizeof(mesh::Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(mesh::Vertex),
                           reinterpret_cast<const void*>(offsetof(mesh::Vertex, position)));
@@ -28,10 +28,12 @@ GpuMesh upload(const mesh::Mesh& mesh) {
         // Offsets of blend shapes 0 and 1 side by side, zero where a mesh has only one.
         std::vector<glm::vec3> offsets(mesh.vertices.size() * 2, glm::vec3(0.0f));
         for (std::size_t s = 0; s < 2 && s < mesh.blend_shapes.size(); ++s)
-            for (std::size_t i = 0; i < mesh.vertices.size(); ++i) offsets[i * 2 + s] = mesh.blend_shapes[s].offsets[i];
+            for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
+                offsets[i * 2 + s] = mesh.blend_shapes[s].offsets[i];
         glGenBuffers(1, &gpu.blend_buffer);
         glBindBuffer(GL_ARRAY_BUFFER, gpu.blend_buffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(offsets.size() * sizeof(glm::vec3)), offsets.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(offsets.size() * sizeof(glm::vec3)), offsets.data(),
+                     GL_STATIC_DRAW);
         for (GLuint s = 0; s < 2; ++s) {
             glEnableVertexAttribArray(2 + s);
             glVertexAttribPointer(2 + s, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(glm::vec3),
@@ -39,8 +41,8 @@ GpuMesh upload(const mesh::Mesh& mesh) {
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     return gpu;
 }

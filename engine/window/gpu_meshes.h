@@ -20,7 +20,7 @@ struct GpuMesh {
 };
 
 class GpuMeshes {
-public:
+  public:
     GpuMeshes() = default;
     ~GpuMeshes();
     GpuMeshes(const GpuMeshes&) = delete;
@@ -30,7 +30,7 @@ public:
     const GpuMesh& get(const mesh::Mesh& mesh);
     std::size_t size() const { return meshes_.size(); }
 
-private:
+  private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
 };
 

@@ -96,7 +96,9 @@ Renderer::Renderer(Window& window) : window_(window), gpu_(std::make_unique<Gpu>
 
 Renderer::~Renderer() = default;
 
-std::size_t Renderer::uploaded_meshes() const { return gpu_->meshes.size(); }
+std::size_t Renderer::uploaded_meshes() const {
+    return gpu_->meshes.size();
+}
 
 void Renderer::require_frame(const char* call) const {
     if (!in_frame_) throw Error(fmt::format("renderer: {} outside begin_frame/end_frame", call));
@@ -136,13 +138,15 @@ void Renderer::begin_frame(glm::vec4 clear_colour, const Camera& camera) {
 }
 
 void Renderer::draw(Shape shape, const glm::mat4& model, glm::vec4 rgba) {
-    if (!in_frame_) throw Error(fmt::format("renderer: draw of a {} outside begin_frame/end_frame", shape_name(shape)));
-    if (std::size_t(shape) >= std::size(all_shapes)) throw Error(fmt::format("renderer: no shape with number {}", int(shape)));
+    if (!in_frame_)
+        throw Error(fmt::format("renderer: draw of a {} outside begin_frame/end_frame", shape_name(shape)));
+    if (std::size_t(shape) >= std::size(all_shapes))
+        throw Error(fmt::format("renderer: no shape with number {}", int(shape)));
     draw_mesh(shape_mesh(shape), model, std::span<const glm::vec4>(&rgba, 1));
 }
 
-void Renderer::draw_mesh(const mesh::Mesh& mesh, const glm::mat4& model, std::span<const glm::vec4> part_colours,
-                         glm::vec2 blend) {
+void Renderer::draw_mesh(const mesh::Mesh& mesh, const glm::mat4& model,
+                         std::span<const glm::vec4> part_colours, glm::vec2 blend) {
     require_frame("draw_mesh");
     const GpuMesh& gpu = gpu_->meshes.get(mesh);
     glUseProgram(gpu_->program);

@@ -25,7 +25,7 @@ using render::lit_colour;
 /// out of this order throw `Error`. Colours are linear RGBA in [0, 1]; alpha < 1 blends in draw
 /// order (no sorting). A mesh is uploaded the first time it is drawn and kept.
 class Renderer {
-public:
+  public:
     /// Compiles the shaders; throws `Error` on failure.
     explicit Renderer(Window& window);
     ~Renderer();
@@ -63,7 +63,7 @@ public:
     /// How many meshes have been uploaded.
     std::size_t uploaded_meshes() const;
 
-private:
+  private:
     struct Gpu;
     void require_frame(const char* call) const;
     Window& window_;

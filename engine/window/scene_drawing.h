@@ -22,7 +22,7 @@ namespace eng::window {
 
 /// Draws frames of a world; keeps its lists between frames so a steady frame allocates little.
 class SceneDrawer {
-public:
+  public:
     /// One frame: renderer frame, then overlay frame. Does not present.
     void draw(World& world, Renderer& renderer, Overlay& overlay);
 
@@ -31,7 +31,7 @@ public:
     /// What the last frame drew of the world.
     const render::SceneDraws& scene() const { return scene_; }
 
-private:
+  private:
     void draw_world(World& world, Renderer& renderer);
     void draw_overlay(World& world, Overlay& overlay, bool with_camera);
 

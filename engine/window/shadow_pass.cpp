@@ -67,7 +67,8 @@ ShadowPass::~ShadowPass() {
     glDeleteProgram(program_);
 }
 
-void ShadowPass::draw(std::span<const render::ShadowDraw> shadows, const glm::mat4& view_projection, glm::vec3 colour) {
+void ShadowPass::draw(std::span<const render::ShadowDraw> shadows, const glm::mat4& view_projection,
+                      glm::vec3 colour) {
     if (shadows.empty()) return;
     glUseProgram(program_);
     glUniformMatrix4fv(view_projection_, 1, GL_FALSE, glm::value_ptr(view_projection));

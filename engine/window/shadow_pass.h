@@ -10,7 +10,7 @@
 namespace eng::window {
 
 class ShadowPass {
-public:
+  public:
     /// Compiles the program and makes the unit quad; throws `Error` on failure.
     ShadowPass();
     ~ShadowPass();
@@ -18,9 +18,10 @@ public:
     ShadowPass& operator=(const ShadowPass&) = delete;
 
     /// Draws `shadows` seen through `view_projection` in `colour` (its darkest tone).
-    void draw(std::span<const render::ShadowDraw> shadows, const glm::mat4& view_projection, glm::vec3 colour);
+    void draw(std::span<const render::ShadowDraw> shadows, const glm::mat4& view_projection,
+              glm::vec3 colour);
 
-private:
+  private:
     unsigned int program_ = 0;
     unsigned int vertex_array_ = 0;
     unsigned int vertex_buffer_ = 0;

@@ -22,7 +22,8 @@ namespace eng::window {
 enum class Shape : std::uint8_t { box, sphere, cylinder, capsule, plane };
 
 /// Every shape, in declaration order.
-inline constexpr Shape all_shapes[] = {Shape::box, Shape::sphere, Shape::cylinder, Shape::capsule, Shape::plane};
+inline constexpr Shape all_shapes[] = {Shape::box, Shape::sphere, Shape::cylinder, Shape::capsule,
+                                       Shape::plane};
 
 /// "box", "sphere", "cylinder", "capsule" or "plane".
 std::string_view shape_name(Shape shape);

@@ -10,7 +10,9 @@ namespace eng::mesh::detail {
 /// No rotation.
 inline const glm::quat none(1.0f, 0.0f, 0.0f, 0.0f);
 /// A rotation from Euler angles in degrees.
-inline glm::quat euler(float x, float y, float z) { return glm::quat(glm::radians(glm::vec3(x, y, z))); }
+inline glm::quat euler(float x, float y, float z) {
+    return glm::quat(glm::radians(glm::vec3(x, y, z)));
+}
 
 // Tessellations shared by the catalogue.
 inline constexpr Detail puff{.sides = 10, .rings = 8};

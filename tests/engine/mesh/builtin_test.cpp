@@ -27,7 +27,8 @@ TEST(BuiltinMesh, EveryEntryIsAWellFormedOutwardFacingMesh) {
         }
         // Somebody always carries the renderer's colour, so a colour authored on a renderer shows.
         bool coloured = false;
-        for (const auto& part : mesh->parts) coloured |= part.takes_renderer_colour;
+        for (const auto& part : mesh->parts)
+            coloured |= part.takes_renderer_colour;
         EXPECT_TRUE(coloured) << entry.name;
         EXPECT_EQ(builtin(entry.name), mesh) << "built once and kept";
     }
@@ -40,10 +41,18 @@ TEST(BuiltinMesh, ObjectsStandOnTheGroundAtANaturalSize) {
         const char* name;
         float min_height, max_height;
     } cases[] = {
-        {"quadruped_woolly", 0.8f, 1.1f}, {"quadruped", 0.6f, 0.9f}, {"figure", 1.6f, 1.8f},
-        {"figure_hat", 1.75f, 1.95f},     {"fence", 0.95f, 1.1f},    {"machine", 1.5f, 1.8f},
-        {"treadmill", 1.1f, 1.4f},        {"crate", 0.79f, 0.81f},   {"bale", 0.6f, 0.85f},
-        {"tuft", 0.25f, 0.4f},            {"tree", 2.3f, 3.0f},      {"pine", 2.2f, 2.8f},
+        {"quadruped_woolly", 0.8f, 1.1f},
+        {"quadruped", 0.6f, 0.9f},
+        {"figure", 1.6f, 1.8f},
+        {"figure_hat", 1.75f, 1.95f},
+        {"fence", 0.95f, 1.1f},
+        {"machine", 1.5f, 1.8f},
+        {"treadmill", 1.1f, 1.4f},
+        {"crate", 0.79f, 0.81f},
+        {"bale", 0.6f, 0.85f},
+        {"tuft", 0.25f, 0.4f},
+        {"tree", 2.3f, 3.0f},
+        {"pine", 2.2f, 2.8f},
         {"bush", 0.7f, 1.0f},
     };
     for (const auto& c : cases) {
@@ -90,7 +99,8 @@ TEST(BuiltinMesh, ShornFleeceDisappearsInsideTheBody) {
         const glm::vec3 bare = full + offsets[v];
         outside_full += body.reach(full) > 1.0f;
         // Below 0.95: inside the tessellated surface too, not just the smooth one.
-        ASSERT_LT(std::min(body.reach(bare), head.reach(bare) * 1.2f), 0.95f) << "vertex " << v << " shows when shorn";
+        ASSERT_LT(std::min(body.reach(bare), head.reach(bare) * 1.2f), 0.95f)
+            << "vertex " << v << " shows when shorn";
     }
     EXPECT_GT(outside_full, 1000) << "a full fleece stands out of the body";
     for (std::uint32_t i = skin.first_index; i < skin.first_index + skin.index_count; ++i)
@@ -102,16 +112,18 @@ TEST(BuiltinMesh, FiguresDifferInWhatTheyWear) {
         const char* name;
         bool hat, apron;
     } cases[] = {
-        {"figure", false, false}, {"figure_hat", true, false}, {"figure_cap", true, false},
+        {"figure", false, false},      {"figure_hat", true, false},      {"figure_cap", true, false},
         {"figure_apron", false, true}, {"figure_apron_cap", true, true},
     };
     for (const auto& c : cases) {
         const Mesh& m = *builtin(c.name);
         EXPECT_EQ(m.part_index("hat") >= 0, c.hat) << c.name;
         EXPECT_EQ(m.part_index("apron") >= 0, c.apron) << c.name;
-        for (const char* part : {"shirt", "trousers", "skin", "hair", "shoes"}) EXPECT_GE(m.part_index(part), 0) << c.name;
+        for (const char* part : {"shirt", "trousers", "skin", "hair", "shoes"})
+            EXPECT_GE(m.part_index(part), 0) << c.name;
     }
-    EXPECT_GT(builtin("figure_hat")->bounds.max().y, builtin("figure")->bounds.max().y + 0.1f) << "a hat shows above the head";
+    EXPECT_GT(builtin("figure_hat")->bounds.max().y, builtin("figure")->bounds.max().y + 0.1f)
+        << "a hat shows above the head";
 }
 
 }  // namespace

@@ -14,30 +14,41 @@
 namespace wk_test {
 
 struct GltfFile {
-    nlohmann::json doc = {{"asset", {{"version", "2.0"}}}, {"buffers", nlohmann::json::array()},
-                          {"bufferViews", nlohmann::json::array()}, {"accessors", nlohmann::json::array()}};
+    nlohmann::json doc = {{"asset", {{"version", "2.0"}}},
+                          {"buffers", nlohmann::json::array()},
+                          {"bufferViews", nlohmann::json::array()},
+                          {"accessors", nlohmann::json::array()}};
     std::vector<std::uint8_t> bin;
 
     /// Appends raw bytes as a buffer view and an accessor over them; returns the accessor index.
-    int accessor(const void* data, std::size_t bytes, std::size_t count, int component_type, const char* type) {
-        while (bin.size() % 4) bin.push_back(0);
+    int accessor(const void* data, std::size_t bytes, std::size_t count, int component_type,
+                 const char* type) {
+        while (bin.size() % 4)
+            bin.push_back(0);
         const std::size_t offset = bin.size();
         bin.resize(offset + bytes);
         std::memcpy(bin.data() + offset, data, bytes);
         doc["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", offset}, {"byteLength", bytes}});
-        doc["accessors"].push_back({{"bufferView", doc["bufferViews"].size() - 1}, {"componentType", component_type},
-                                    {"count", count}, {"type", type}});
+        doc["accessors"].push_back({{"bufferView", doc["bufferViews"].size() - 1},
+                                    {"componentType", component_type},
+                                    {"count", count},
+                                    {"type", type}});
         return int(doc["accessors"].size() - 1);
     }
-    int vec3s(const std::vector<glm::vec3>& v) { return accessor(v.data(), v.size() * 12, v.size(), 5126, "VEC3"); }
-    int indices(const std::vector<std::uint16_t>& v) { return accessor(v.data(), v.size() * 2, v.size(), 5123, "SCALAR"); }
+    int vec3s(const std::vector<glm::vec3>& v) {
+        return accessor(v.data(), v.size() * 12, v.size(), 5126, "VEC3");
+    }
+    int indices(const std::vector<std::uint16_t>& v) {
+        return accessor(v.data(), v.size() * 2, v.size(), 5123, "SCALAR");
+    }
 };
 
 inline std::string base64(const std::vector<std::uint8_t>& bytes) {
     static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) | (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
+        const std::uint32_t n = (std::uint32_t(bytes[i]) << 16) |
+                                (i + 1 < bytes.size() ? bytes[i + 1] << 8 : 0) |
                                 (i + 2 < bytes.size() ? bytes[i + 2] : 0);
         out += digits[(n >> 18) & 63];
         out += digits[(n >> 12) & 63];
@@ -50,7 +61,8 @@ inline std::string base64(const std::vector<std::uint8_t>& bytes) {
 /// The document as .gltf text, its buffer embedded.
 inline std::string gltf_text(const GltfFile& f) {
     nlohmann::json doc = f.doc;
-    doc["buffers"] = {{{"byteLength", f.bin.size()}, {"uri", "data:application/octet-stream;base64," + base64(f.bin)}}};
+    doc["buffers"] = {
+        {{"byteLength", f.bin.size()}, {"uri", "data:application/octet-stream;base64," + base64(f.bin)}}};
     return doc.dump();
 }
 
@@ -58,13 +70,16 @@ inline std::string gltf_text(const GltfFile& f) {
 inline std::vector<std::uint8_t> glb_bytes(const GltfFile& f) {
     nlohmann::json doc = f.doc;
     std::vector<std::uint8_t> bin = f.bin;
-    while (bin.size() % 4) bin.push_back(0);
+    while (bin.size() % 4)
+        bin.push_back(0);
     doc["buffers"] = {{{"byteLength", bin.size()}}};
     std::string json = doc.dump();
-    while (json.size() % 4) json += ' ';
+    while (json.size() % 4)
+        json += ' ';
     std::vector<std::uint8_t> out;
     const auto u32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(std::uint8_t(v >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            out.push_back(std::uint8_t(v >> (8 * i)));
     };
     u32(0x46546C67);  // "glTF"
     u32(2);
@@ -113,8 +128,9 @@ inline GltfFile tetrahedron(bool normals = true) {
                            {"primitives",
                             {{{"attributes", attributes}, {"indices", first}, {"material", 0}},
                              {{"attributes", attributes}, {"indices", second}, {"material", 1}}}}}};
-    file.doc["materials"] = {{{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.8, 0.1, 0.1, 1.0}}}}},
-                             {{"name", "Blue"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.1, 0.2, 0.9, 1.0}}}}}};
+    file.doc["materials"] = {
+        {{"name", "Red"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.8, 0.1, 0.1, 1.0}}}}},
+        {{"name", "Blue"}, {"pbrMetallicRoughness", {{"baseColorFactor", {0.1, 0.2, 0.9, 1.0}}}}}};
     file.doc["nodes"] = {{{"mesh", 0}}};
     file.doc["scenes"] = {{{"nodes", {0}}}};
     file.doc["scene"] = 0;

@@ -9,7 +9,9 @@
 
 namespace {
 
-testing::AssertionResult near(glm::vec3 got, glm::vec3 want) { return wk_test::near(got, want, 1e-5f); }
+testing::AssertionResult near(glm::vec3 got, glm::vec3 want) {
+    return wk_test::near(got, want, 1e-5f);
+}
 
 namespace fs = std::filesystem;
 using wk_test::GltfFile;
@@ -39,7 +41,8 @@ TEST(Gltf, TextAndBinaryFilesGiveTheSameMirroredOutwardMesh) {
         EXPECT_TRUE(near(glm::vec3(m.parts[0].colour), {0.8f, 0.1f, 0.1f}));
         EXPECT_EQ(m.parts[1].name, "Blue");
         EXPECT_TRUE(m.parts[1].takes_renderer_colour);
-        for (const auto& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+        for (const auto& v : m.vertices)
+            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
         // The slanted face's normal, mirrored.
         const auto& slanted = m.vertices[m.indices[9]];
         EXPECT_TRUE(near(slanted.normal, glm::normalize(glm::vec3(-1, 1, 1))));
@@ -48,14 +51,17 @@ TEST(Gltf, TextAndBinaryFilesGiveTheSameMirroredOutwardMesh) {
 
 TEST(Gltf, NodeTransformsPlaceTheMeshAndMissingNormalsAreComputed) {
     GltfFile tetra = wk_test::tetrahedron(/*normals=*/false);
-    tetra.doc["nodes"] = {{{"children", {1}}, {"translation", {2, 0, 0}}}, {{"mesh", 0}, {"scale", {2, 2, 2}}}};
-    const auto r = eng::mesh::load_gltf(wk_test::write_file(scratch("placed.gltf"), wk_test::gltf_text(tetra)));
+    tetra.doc["nodes"] = {{{"children", {1}}, {"translation", {2, 0, 0}}},
+                          {{"mesh", 0}, {"scale", {2, 2, 2}}}};
+    const auto r =
+        eng::mesh::load_gltf(wk_test::write_file(scratch("placed.gltf"), wk_test::gltf_text(tetra)));
     ASSERT_TRUE(r.mesh) << r.error;
     EXPECT_TRUE(near(r.mesh->bounds.min(), {-4, 0, 0}));
     EXPECT_TRUE(near(r.mesh->bounds.max(), {-2, 2, 2}));
     EXPECT_NEAR(wk_test::enclosed_volume(*r.mesh), 8.0 / 6.0, 1e-5);
     glm::vec3 centre{0.0f};  // the corners' centroid: every corner appears once per face
-    for (const auto& v : r.mesh->vertices) centre += v.position / float(r.mesh->vertices.size());
+    for (const auto& v : r.mesh->vertices)
+        centre += v.position / float(r.mesh->vertices.size());
     for (const auto& v : r.mesh->vertices) {
         EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
         EXPECT_GT(glm::dot(v.normal, v.position - centre), 0.0f) << "computed normals point out";
@@ -69,19 +75,41 @@ TEST(Gltf, ABrokenFileIsRefusedWithWhatIsWrong) {
         Edit edit;
         const char* expected;
     } cases[] = {
-        {"no meshes", [](GltfFile& f) { f.doc.erase("meshes"); f.doc["nodes"] = {nlohmann::json::object()}; }, "holds no mesh"},
-        {"lines only", [](GltfFile& f) { for (auto& p : f.doc["meshes"][0]["primitives"]) p["mode"] = 1; },
+        {"no meshes",
+         [](GltfFile& f) {
+             f.doc.erase("meshes");
+             f.doc["nodes"] = {nlohmann::json::object()};
+         },
+         "holds no mesh"},
+        {"lines only",
+         [](GltfFile& f) {
+             for (auto& p : f.doc["meshes"][0]["primitives"])
+                 p["mode"] = 1;
+         },
          "holds no triangle mesh"},
-        {"index past the positions", [](GltfFile& f) { f.indices({0, 1, 40}); f.doc["meshes"][0]["primitives"][1]["indices"] = 4; },
+        {"index past the positions",
+         [](GltfFile& f) {
+             f.indices({0, 1, 40});
+             f.doc["meshes"][0]["primitives"][1]["indices"] = 4;
+         },
          "index 40 past its 12 positions"},
-        {"accessor past its buffer", [](GltfFile& f) { f.doc["accessors"][0]["count"] = 40; }, "reaches past the end"},
+        {"accessor past its buffer", [](GltfFile& f) { f.doc["accessors"][0]["count"] = 40; },
+         "reaches past the end"},
         {"positions as integers", [](GltfFile& f) { f.doc["accessors"][0]["componentType"] = 5123; },
          "is not made of three floats"},
-        {"no positions", [](GltfFile& f) { for (auto& p : f.doc["meshes"][0]["primitives"]) p["attributes"].erase("POSITION"); },
+        {"no positions",
+         [](GltfFile& f) {
+             for (auto& p : f.doc["meshes"][0]["primitives"])
+                 p["attributes"].erase("POSITION");
+         },
          "without positions"},
-        {"a node that contains itself", [](GltfFile& f) { f.doc["nodes"][0]["children"] = {0}; }, "nests its nodes"},
+        {"a node that contains itself", [](GltfFile& f) { f.doc["nodes"][0]["children"] = {0}; },
+         "nests its nodes"},
         {"a missing buffer file",
-         [](GltfFile& f) { f.doc["buffers"] = {{{"byteLength", 4}, {"uri", "nowhere.bin"}}}; }, "cannot be read as glTF"},
+         [](GltfFile& f) {
+             f.doc["buffers"] = {{{"byteLength", 4}, {"uri", "nowhere.bin"}}};
+         },
+         "cannot be read as glTF"},
     };
     for (const auto& c : cases) {
         GltfFile file = wk_test::tetrahedron();
@@ -104,9 +132,11 @@ TEST(Gltf, AFileThatIsNotAModelIsRefusedByName) {
         const char* expected;
     } cases[] = {
         {scratch("absent.glb").string(), "does not exist"},
-        {wk_test::write_file(scratch("garbage.gltf"), std::string("{ this is not json")), "cannot be read as glTF"},
+        {wk_test::write_file(scratch("garbage.gltf"), std::string("{ this is not json")),
+         "cannot be read as glTF"},
         {wk_test::write_file(scratch("empty.glb"), std::string()), "cannot be read as glTF"},
-        {wk_test::write_file(scratch("cut.glb"), std::vector<std::uint8_t>(glb.begin(), glb.begin() + 40)), "cannot be read"},
+        {wk_test::write_file(scratch("cut.glb"), std::vector<std::uint8_t>(glb.begin(), glb.begin() + 40)),
+         "cannot be read"},
         {wk_test::write_file(scratch("model.obj"), std::string("v 0 0 0")), "is not a model file"},
         {scratch("").string(), "is not a"},
     };
@@ -118,7 +148,8 @@ TEST(Gltf, AFileThatIsNotAModelIsRefusedByName) {
 }
 
 TEST(ModelCache, LoadsAFileOnceAndRemembersItsProblem) {
-    const std::string good = wk_test::write_file(scratch("cached.glb"), wk_test::glb_bytes(wk_test::tetrahedron()));
+    const std::string good =
+        wk_test::write_file(scratch("cached.glb"), wk_test::glb_bytes(wk_test::tetrahedron()));
     const auto first = eng::mesh::find_model(good);
     ASSERT_NE(first.mesh, nullptr);
     EXPECT_TRUE(first.first);
@@ -173,7 +204,8 @@ TEST(Gltf, DamagedBytesNeverCrashTheLoader) {
         if (round % 10 == 9) {
             bytes.resize(next() % bytes.size());
         } else {
-            for (int k = 0; k < 1 + round % 4; ++k) bytes[next() % bytes.size()] = std::uint8_t(next());
+            for (int k = 0; k < 1 + round % 4; ++k)
+                bytes[next() % bytes.size()] = std::uint8_t(next());
         }
         const auto r = eng::mesh::load_gltf(wk_test::write_file(scratch("damaged.glb"), bytes));
         if (r.mesh) {

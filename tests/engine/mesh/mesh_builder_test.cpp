@@ -22,26 +22,68 @@ TEST(MeshBuilder, PrimitivesFillTheirBoundsAndFaceOutwards) {
         double volume;
         double tolerance;
     } cases[] = {
-        {"box", [](MeshBuilder& b) { b.box({1, 2, 3}, {2, 1, 4}); }, {0, 1.5f, 1}, {2, 2.5f, 5}, 8.0, 1e-6},
-        {"rounded box", [](MeshBuilder& b) { b.rounded_box({0, 0, 0}, {2, 1, 1}, 0.25f); }, {-1, -0.5f, -0.5f}, {1, 0.5f, 0.5f},
+        {"box",
+         [](MeshBuilder& b) {
+             b.box({1, 2, 3}, {2, 1, 4});
+         },
+         {0, 1.5f, 1},
+         {2, 2.5f, 5},
+         8.0,
+         1e-6},
+        {"rounded box",
+         [](MeshBuilder& b) {
+             b.rounded_box({0, 0, 0}, {2, 1, 1}, 0.25f);
+         },
+         {-1, -0.5f, -0.5f},
+         {1, 0.5f, 0.5f},
          // The inner 1.5 × 0.5 × 0.5 box grown by the radius: volume + area × r + edges × πr²/4 + a ball.
-         0.375 + 3.5 * 0.25 + 10.0 * pi * 0.0625 / 4.0 + 4.0 / 3.0 * pi * 0.015625, 0.02},
-        {"ellipsoid", [](MeshBuilder& b) { b.sphere({0, 1, 0}, {1, 0.5f, 2}, glm::quat(1, 0, 0, 0), {.sides = 48, .rings = 32}); },
-         {-1, 0.5f, -2}, {1, 1.5f, 2}, 4.0 / 3.0 * pi * 1.0, 0.01},
-        {"cylinder along X", [](MeshBuilder& b) { b.cylinder({-1, 0, 0}, {1, 0, 0}, 0.5f, {.sides = 64}); }, {-1, -0.5f, -0.5f},
-         {1, 0.5f, 0.5f}, pi * 0.25 * 2.0, 0.01},
-        {"cone", [](MeshBuilder& b) { b.cylinder({0, 0, 0}, {0, 3, 0}, 1.0f, 0.0f, {.sides = 64}); }, {-1, 0, -1}, {1, 3, 1},
-         pi * 1.0, 0.01},
-        {"slanted capsule", [](MeshBuilder& b) { b.capsule({0, 0, 0}, {0, 0, 2}, 0.5f, {.sides = 48, .rings = 32}); },
-         {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 2.5f}, pi * 0.25 * 2.0 + pi / 6.0, 0.01},
-        {"ball", [](MeshBuilder& b) { b.ball({0, 0, 0}, glm::vec3(1.0f), 3); }, glm::vec3(-1), glm::vec3(1), 4.0 / 3.0 * pi, 0.02},
+         0.375 + 3.5 * 0.25 + 10.0 * pi * 0.0625 / 4.0 + 4.0 / 3.0 * pi * 0.015625,
+         0.02},
+        {"ellipsoid",
+         [](MeshBuilder& b) {
+             b.sphere({0, 1, 0}, {1, 0.5f, 2}, glm::quat(1, 0, 0, 0), {.sides = 48, .rings = 32});
+         },
+         {-1, 0.5f, -2},
+         {1, 1.5f, 2},
+         4.0 / 3.0 * pi * 1.0,
+         0.01},
+        {"cylinder along X",
+         [](MeshBuilder& b) {
+             b.cylinder({-1, 0, 0}, {1, 0, 0}, 0.5f, {.sides = 64});
+         },
+         {-1, -0.5f, -0.5f},
+         {1, 0.5f, 0.5f},
+         pi * 0.25 * 2.0,
+         0.01},
+        {"cone",
+         [](MeshBuilder& b) {
+             b.cylinder({0, 0, 0}, {0, 3, 0}, 1.0f, 0.0f, {.sides = 64});
+         },
+         {-1, 0, -1},
+         {1, 3, 1},
+         pi * 1.0,
+         0.01},
+        {"slanted capsule",
+         [](MeshBuilder& b) {
+             b.capsule({0, 0, 0}, {0, 0, 2}, 0.5f, {.sides = 48, .rings = 32});
+         },
+         {-0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, 2.5f},
+         pi * 0.25 * 2.0 + pi / 6.0,
+         0.01},
+        {"ball",
+         [](MeshBuilder& b) {
+             b.ball({0, 0, 0}, glm::vec3(1.0f), 3);
+         },
+         glm::vec3(-1), glm::vec3(1), 4.0 / 3.0 * pi, 0.02},
     };
     for (const auto& c : cases) {
         MeshBuilder b(c.what);
         c.build(b);
         const eng::mesh::Mesh m = b.finish();
         EXPECT_EQ(check(m), "") << c.what;
-        for (const auto& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << c.what;
+        for (const auto& v : m.vertices)
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f) << c.what;
         EXPECT_TRUE(near(m.bounds.min(), c.min, 2e-3f)) << c.what;
         EXPECT_TRUE(near(m.bounds.max(), c.max, 2e-3f)) << c.what;
         const double volume = wk_test::enclosed_volume(m);
@@ -90,7 +132,8 @@ TEST(MeshBuilder, BlendShapeOffsetsReachOnlyTheVerticesAfterTheMark) {
     const eng::mesh::Mesh m = b.finish();
     ASSERT_EQ(m.blend_shapes.size(), 1u);
     EXPECT_EQ(m.blend_shape_index("grow"), 0);
-    for (std::size_t i = 0; i < mark; ++i) EXPECT_EQ(m.blend_shapes[0].offsets[i], glm::vec3(0));
+    for (std::size_t i = 0; i < mark; ++i)
+        EXPECT_EQ(m.blend_shapes[0].offsets[i], glm::vec3(0));
     // At weight 1 the second box doubles; the bounds hold both poses.
     EXPECT_TRUE(near(m.bounds.max(), {4.0f, 1.0f, 1.0f}));
     EXPECT_NEAR(wk_test::enclosed_volume(m, &m.blend_shapes[0].offsets, 1.0f), 1.0 + 8.0, 1e-5);

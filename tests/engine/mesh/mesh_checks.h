@@ -16,7 +16,8 @@ inline double enclosed_volume(const eng::mesh::Mesh& mesh, const std::vector<glm
     };
     double volume = 0.0;
     for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-        volume += glm::dot(at(mesh.indices[i]), glm::cross(at(mesh.indices[i + 1]), at(mesh.indices[i + 2]))) / 6.0;
+        volume +=
+            glm::dot(at(mesh.indices[i]), glm::cross(at(mesh.indices[i + 1]), at(mesh.indices[i + 2]))) / 6.0;
     return volume;
 }
 

@@ -23,7 +23,8 @@ using eng::render::MeshRenderer;
 MeshRenderer& load_one(eng::AssetDatabase& db, eng::World& world, const std::string& fields,
                        const std::string& file = "s.json") {
     db.load_texts({{file, R"({"scene": "S", "objects": [{"name": "Thing", "components": [
-        {"type": "Engine.Render.MeshRenderer", "fields": )" + fields + "}]}]}"}});
+        {"type": "Engine.Render.MeshRenderer", "fields": )" +
+                              fields + "}]}]}"}});
     db.build_scene("S");
     return *world.find_by_name("Thing")->get_component<MeshRenderer>();
 }
@@ -36,8 +37,9 @@ TEST(MeshRenderer, ColourFillsTheColouredPartsAndPartColoursAndTintOverrideByNam
     const eng::mesh::Mesh& sheep = *eng::mesh::builtin("quadruped_woolly");
     ASSERT_EQ(r.drawn_mesh(), &sheep);
     const auto part = [&](const char* name) { return r.part_colour(std::size_t(sheep.part_index(name))); };
-    EXPECT_TRUE(near(glm::vec3(part("fleece")), glm::vec3(sheep.parts[std::size_t(sheep.part_index("fleece"))].colour) *
-                                                     glm::vec3(0.2f, 0.2f, 0.25f)));
+    EXPECT_TRUE(near(glm::vec3(part("fleece")),
+                     glm::vec3(sheep.parts[std::size_t(sheep.part_index("fleece"))].colour) *
+                         glm::vec3(0.2f, 0.2f, 0.25f)));
     EXPECT_TRUE(near(glm::vec3(part("face")), {0.9f, 0.8f, 0.7f}));
     EXPECT_EQ(part("legs"), sheep.parts[std::size_t(sheep.part_index("legs"))].colour) << "its own colour";
     std::vector<glm::vec4> colours;
@@ -96,13 +98,14 @@ TEST(MeshRenderer, AnUnknownBuiltInNameIsRefusedWithItsPath) {
         ADD_FAILURE() << "accepted";
     } catch (const eng::DataError& e) {
         EXPECT_EQ(e.path(), "$.objects[0].components[0].fields.mesh");
-        EXPECT_NE(e.problem().find("no built-in mesh is named 'quadruped_wooly' (known: box, "), std::string::npos)
+        EXPECT_NE(e.problem().find("no built-in mesh is named 'quadruped_wooly' (known: box, "),
+                  std::string::npos)
             << e.problem();
     }
 }
 
 class ModelFiles : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         content_ = fs::path(testing::TempDir()) / "wk_mesh_renderer_test" / "content";
         fs::create_directories(content_ / "scenes");
@@ -112,7 +115,8 @@ protected:
 };
 
 TEST_F(ModelFiles, AModelUnderTheContentFolderIsDrawnWithItsOwnColours) {
-    const std::string file = wk_test::write_file(content_ / "models" / "tetra.glb", wk_test::glb_bytes(wk_test::tetrahedron()));
+    const std::string file =
+        wk_test::write_file(content_ / "models" / "tetra.glb", wk_test::glb_bytes(wk_test::tetrahedron()));
     eng::testing::Harness h;
     eng::AssetDatabase db{h.world()};
     MeshRenderer& r = load_one(db, h.world(), R"({"mesh": "models/tetra.glb", "size": [2, 2, 2]})",
@@ -127,7 +131,8 @@ TEST_F(ModelFiles, AModelUnderTheContentFolderIsDrawnWithItsOwnColours) {
 }
 
 TEST_F(ModelFiles, AMissingOrBrokenModelIsOneLineAndAPlaceholderBox) {
-    wk_test::write_file(content_ / "models" / "broken.gltf", std::string("{\"asset\": {\"version\": \"2.0\"}}"));
+    wk_test::write_file(content_ / "models" / "broken.gltf",
+                        std::string("{\"asset\": {\"version\": \"2.0\"}}"));
     const struct {
         const char* mesh;
         const char* line;
@@ -140,10 +145,11 @@ TEST_F(ModelFiles, AMissingOrBrokenModelIsOneLineAndAPlaceholderBox) {
         eng::AssetDatabase db{h.world()};
         const std::string scene = (content_ / "scenes" / "s.json").string();
         db.load_texts({{scene, std::string(R"({"scene": "S", "objects": [
-            {"name": "A", "components": [{"type": "Engine.Render.MeshRenderer", "fields": {"mesh": ")") + c.mesh +
+            {"name": "A", "components": [{"type": "Engine.Render.MeshRenderer", "fields": {"mesh": ")") +
+                                   c.mesh +
                                    R"(", "colour": [1, 0, 1, 1]}}]},
-            {"name": "B", "components": [{"type": "Engine.Render.MeshRenderer", "fields": {"mesh": ")" + c.mesh +
-                                   R"("}}]}]})"}});
+            {"name": "B", "components": [{"type": "Engine.Render.MeshRenderer", "fields": {"mesh": ")" +
+                                   c.mesh + R"("}}]}]})"}});
         db.build_scene("S");
         ASSERT_EQ(h.log().count(eng::log::Level::error), 1u) << c.mesh << ": one line for both renderers";
         EXPECT_TRUE(h.log().contains(c.line, eng::log::Level::error)) << h.log().lines()[0].text;

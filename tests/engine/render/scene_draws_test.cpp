@@ -45,7 +45,8 @@ TEST(SceneDraws, ActiveRenderersAreSplitByTranslucencyWithTheirPartColours) {
     EXPECT_EQ(f.mesh, eng::mesh::builtin("figure_hat"));
     const auto colours = draws.colours_of(f);
     ASSERT_EQ(colours.size(), f.mesh->parts.size());
-    for (std::size_t i = 0; i < colours.size(); ++i) EXPECT_EQ(colours[i], figure.part_colour(i));
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        EXPECT_EQ(colours[i], figure.part_colour(i));
     EXPECT_EQ(draws.translucent[0].mesh, eng::mesh::builtin("sphere"));
     EXPECT_FLOAT_EQ(draws.colours_of(draws.translucent[0])[0].w, 0.5f);
 
@@ -100,14 +101,18 @@ TEST(BlobShadow, FollowsTheFootprintTurnsWithTheObjectAndFadesWithHeight) {
         bool drawn;
         float opacity;
         float spread;
-    } cases[] = {{0.0f, true, 1.0f, 1.0f}, {1.25f, true, 0.5f, 0.8f}, {2.5f, false, 0.0f, 0.6f}, {9.0f, false, 0.0f, 0.6f}};
+    } cases[] = {{0.0f, true, 1.0f, 1.0f},
+                 {1.25f, true, 0.5f, 0.8f},
+                 {2.5f, false, 0.0f, 0.6f},
+                 {9.0f, false, 0.0f, 0.6f}};
     for (const auto& c : cases) {
         sheep.transform().set_local_position({3, c.height, 4});
         ShadowDraw at;
         EXPECT_EQ(shadow.shadow(at), c.drawn) << c.height;
         EXPECT_NEAR(at.opacity, shadow.opacity * c.opacity, 1e-4f) << c.height;
         EXPECT_NEAR(glm::length(at.axis_x), local.extents.x * c.spread, 1e-4f) << c.height;
-        EXPECT_TRUE(near(at.centre, glm::vec3(3.0f, 0.0f, 4.0f) + glm::vec3(local.center.z, 0, -local.center.x)))
+        EXPECT_TRUE(
+            near(at.centre, glm::vec3(3.0f, 0.0f, 4.0f) + glm::vec3(local.center.z, 0, -local.center.x)))
             << c.height << ": on the ground under the body";
     }
 
@@ -119,8 +124,9 @@ TEST(BlobShadow, FollowsTheFootprintTurnsWithTheObjectAndFadesWithHeight) {
 }
 
 TEST(RendererShapes, ShapeRenderersDrawTheBuiltInPrimitivesTheirBoundsDescribe) {
-    for (auto kind : {eng::render::ShapeKind::box, eng::render::ShapeKind::sphere, eng::render::ShapeKind::cylinder,
-                      eng::render::ShapeKind::capsule, eng::render::ShapeKind::plane}) {
+    for (auto kind :
+         {eng::render::ShapeKind::box, eng::render::ShapeKind::sphere, eng::render::ShapeKind::cylinder,
+          eng::render::ShapeKind::capsule, eng::render::ShapeKind::plane}) {
         const eng::mesh::Mesh* m = eng::mesh::builtin(eng::render::shape_mesh_name(kind));
         ASSERT_NE(m, nullptr);
         EXPECT_TRUE(near(m->bounds.extents, eng::render::unit_half_extents(kind), 1e-5f)) << m->name;

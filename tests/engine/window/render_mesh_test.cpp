@@ -12,7 +12,7 @@ namespace {
 using eng::window::Renderer;
 
 class RenderMesh : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         window_ = wk_test::open_offscreen_window();
         ASSERT_NE(window_, nullptr);
@@ -42,9 +42,10 @@ protected:
 
 testing::AssertionResult close_to(glm::ivec3 got, glm::vec3 want, int tolerance = 3) {
     const glm::ivec3 w = glm::ivec3(glm::round(glm::clamp(want, 0.0f, 1.0f) * 255.0f));
-    if (glm::all(glm::lessThanEqual(glm::abs(got - w), glm::ivec3(tolerance)))) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "pixel (" << got.x << ", " << got.y << ", " << got.z << ") expected (" << w.x
-                                       << ", " << w.y << ", " << w.z << ")";
+    if (glm::all(glm::lessThanEqual(glm::abs(got - w), glm::ivec3(tolerance))))
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "pixel (" << got.x << ", " << got.y << ", " << got.z
+                                       << ") expected (" << w.x << ", " << w.y << ", " << w.z << ")";
 }
 
 TEST_F(RenderMesh, EachPartIsDrawnInItsColourAndABlendShapeMovesItsVertices) {
@@ -80,20 +81,23 @@ TEST_F(RenderMesh, EachPartIsDrawnInItsColourAndABlendShapeMovesItsVertices) {
 
 TEST_F(RenderMesh, AMirroredModelStillShowsItsOutside) {
     renderer_->begin_frame(wk_test::sky, top_camera());
-    renderer_->draw(eng::window::Shape::box, eng::window::model_matrix({0, 0, 0}, glm::quat(1, 0, 0, 0), {-2, 1, 2}),
+    renderer_->draw(eng::window::Shape::box,
+                    eng::window::model_matrix({0, 0, 0}, glm::quat(1, 0, 0, 0), {-2, 1, 2}),
                     {0.9f, 0.1f, 0.1f, 1.0f});
     renderer_->end_frame();
     EXPECT_TRUE(close_to(at(capture_frame(*window_), {0, 0.5f, 0}), {0.9f, 0.1f, 0.1f}));
 }
 
 TEST_F(RenderMesh, ABlobShadowDarkensTheGroundUnderItsObjectButNotWhatStandsInFront) {
-    const eng::render::ShadowDraw shadow{.centre = {0, 0, 0}, .axis_x = {1.5f, 0}, .axis_z = {0, 1.5f}, .opacity = 0.5f,
-                                         .softness = 0.5f};
+    const eng::render::ShadowDraw shadow{
+        .centre = {0, 0, 0}, .axis_x = {1.5f, 0}, .axis_z = {0, 1.5f}, .opacity = 0.5f, .softness = 0.5f};
     const glm::vec4 ground{0.5f, 0.6f, 0.45f, 1.0f};
     renderer_->begin_frame(wk_test::sky, top_camera());
-    renderer_->draw(eng::window::Shape::plane, eng::window::model_matrix({}, glm::quat(1, 0, 0, 0), glm::vec3(20)), ground);
+    renderer_->draw(eng::window::Shape::plane,
+                    eng::window::model_matrix({}, glm::quat(1, 0, 0, 0), glm::vec3(20)), ground);
     // A post standing in the middle of the shadow.
-    renderer_->draw(eng::window::Shape::box, eng::window::model_matrix({0.9f, 1, 0}, glm::quat(1, 0, 0, 0), {0.3f, 2, 0.3f}),
+    renderer_->draw(eng::window::Shape::box,
+                    eng::window::model_matrix({0.9f, 1, 0}, glm::quat(1, 0, 0, 0), {0.3f, 2, 0.3f}),
                     {0.9f, 0.9f, 0.9f, 1});
     renderer_->draw_shadows({&shadow, 1});
     renderer_->end_frame();
