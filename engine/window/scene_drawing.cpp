@@ -46,7 +46,7 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
         scene_.collect(world);
         renderer.set_lighting(scene_.lighting);
         renderer.begin_frame(main->clear_colour, main->view());
-        draw_world(world, renderer);
+        draw_world(renderer);
     } else {
         renderer.begin_frame({0.3f, 0.3f, 0.3f, 1.0f}, Camera{});
     }
@@ -54,7 +54,7 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
     draw_overlay(world, overlay, main != nullptr);
 }
 
-void SceneDrawer::draw_world(World&, Renderer& renderer) {
+void SceneDrawer::draw_world(Renderer& renderer) {
     for (const render::MeshDraw& d : scene_.opaque)
         renderer.draw_mesh(*d.mesh, d.model, scene_.colours_of(d), d.blend);
     renderer.draw_shadows(scene_.shadows);

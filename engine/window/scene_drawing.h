@@ -32,7 +32,7 @@ class SceneDrawer {
     const render::SceneDraws& scene() const { return scene_; }
 
   private:
-    void draw_world(World& world, Renderer& renderer);
+    void draw_world(Renderer& renderer);
     void draw_overlay(World& world, Overlay& overlay, bool with_camera);
 
     render::SceneDraws scene_;
