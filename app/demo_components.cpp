@@ -5,6 +5,7 @@
 #include "engine/data/fields.h"
 #include "engine/event/method_registry.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 #include "engine/routine/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
@@ -75,6 +76,21 @@ public:
     }
 };
 
+/// Sweeps a blend-shape weight of its renderer from 0 to 100 and back every `period` seconds (a
+/// fleece shorn and grown again).
+class BlendPulse : public eng::Component {
+public:
+    int index = 0;
+    float period = 6.0f;
+
+    void on_frame() override {
+        if (auto* renderer = get_component<eng::render::Renderer>(); renderer && period > 0) {
+            const float phase = std::fmod(eng::time::time(), period) / period;
+            renderer->set_blend_shape_weight(index, 50.0f - 50.0f * std::cos(phase * 6.2831853f));
+        }
+    }
+};
+
 }  // namespace demo
 
 WK_COMPONENT(demo::Orbiter, "Demo.Orbiter") {
@@ -91,3 +107,7 @@ WK_COMPONENT(demo::ClickLogger, "Demo.ClickLogger") {
 }
 WK_EXPOSE(demo::ClickLogger, LogClick);
 WK_COMPONENT(demo::FillPulse, "Demo.FillPulse") { f.field("period", &demo::FillPulse::period); }
+WK_COMPONENT(demo::BlendPulse, "Demo.BlendPulse") {
+    f.field("index", &demo::BlendPulse::index);
+    f.field("period", &demo::BlendPulse::period);
+}

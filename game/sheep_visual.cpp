@@ -3,7 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/data/fields.h"
 #include "engine/event/method_registry.h"
-#include "engine/render/shape_renderer.h"
+#include "engine/render/renderer.h"
 #include "resources/resource_holder.h"
 
 namespace Tarnwick::Woldkeep {

@@ -8,7 +8,7 @@ namespace eng::anim {
 class Animator;
 }
 namespace eng::render {
-class ShapeRenderer;
+class Renderer;
 }
 namespace Tarnwick::ForgewellFramework {
 class ResourceHolder;
@@ -18,7 +18,7 @@ namespace Tarnwick::Woldkeep {
 
 class SheepVisual : public eng::Component {
 public:
-    eng::Ref<eng::render::ShapeRenderer> skinnedMesh;
+    eng::Ref<eng::render::Renderer> skinnedMesh;
     /// The fleece; filled from the children when not set.
     eng::Ref<ForgewellFramework::ResourceHolder> holder;
     /// Filled from the children when not set.

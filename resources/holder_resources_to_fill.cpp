@@ -4,7 +4,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/data/fields.h"
 #include "engine/platform/log.h"
-#include "engine/render/shape_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/image.h"
 #include "resources/resource_holder.h"
 
@@ -50,7 +50,7 @@ void HolderResourcesToFill::UpdateResources() {
             }
             break;
         case FillType::BlendShape:
-            if (eng::render::ShapeRenderer* mesh = skinnedMesh.get()) mesh->set_blend_shape_weight(blendShapeIndex, f * 100.0f);
+            if (eng::render::Renderer* mesh = skinnedMesh.get()) mesh->set_blend_shape_weight(blendShapeIndex, f * 100.0f);
             break;
     }
 }

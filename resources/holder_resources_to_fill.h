@@ -10,7 +10,7 @@ namespace eng::ui {
 class Image;
 }
 namespace eng::render {
-class ShapeRenderer;
+class Renderer;
 }
 namespace Tarnwick::Bank {
 class Currency;
@@ -33,7 +33,7 @@ public:
     eng::Ref<eng::ui::Image> fillImage;
     eng::Ref<eng::SceneObject> fillTransform;
     Axis fillTransformAxis = Axis::X;
-    eng::Ref<eng::render::ShapeRenderer> skinnedMesh;
+    eng::Ref<eng::render::Renderer> skinnedMesh;
     int blendShapeIndex = 0;
     /// `fillTransform`'s local scale at creation ((1, 1, 1) without one).
     glm::vec3 fillTransformOriginalScale{1.0f};

@@ -7,7 +7,7 @@
 #include "engine/data/fields.h"
 #include "engine/math/bounds.h"
 #include "engine/platform/log.h"
-#include "engine/render/shape_renderer.h"
+#include "engine/render/renderer.h"
 
 namespace Tarnwick::Utils {
 
@@ -25,7 +25,7 @@ float RowOffset(int r, int lx) {
 }
 
 glm::vec3 RenderedSize(const eng::SceneObject& obj) {
-    std::vector<eng::render::ShapeRenderer*> renderers;
+    std::vector<eng::render::Renderer*> renderers;
     obj.get_components_in_children(renderers, true);
     if (renderers.empty()) return glm::vec3(0.0f);
     eng::Bounds box = renderers.front()->world_bounds();

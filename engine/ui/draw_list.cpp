@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "engine/render/shape_renderer.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
@@ -82,9 +82,9 @@ void collect_world_labels(const World& world, std::vector<WorldLabelItem>& out) 
     for (const WorldLabel* l : labels)
         if (l->is_active_and_enabled() && !l->text.empty() && l->has_anchor())
             out.push_back({l->world_position(), &l->text, l->colour, l->size});
-    std::vector<render::ShapeRenderer*> shapes;
-    world.find_all<render::ShapeRenderer>(shapes);
-    for (const render::ShapeRenderer* s : shapes)
+    std::vector<render::Renderer*> shapes;
+    world.find_all<render::Renderer>(shapes);
+    for (const render::Renderer* s : shapes)
         if (s->is_active_and_enabled() && !s->label.empty())
             out.push_back({s->label_position(), &s->label, s->label_colour, s->label_size});
 }

@@ -75,8 +75,8 @@ struct FxDrawer::Impl {
 };
 
 void FxDrawer::Impl::make_gl() {
-    line_program = link_gl_program("effects (lines)", fx_shaders::line_vertex, fx_shaders::line_fragment);
-    particle_program = link_gl_program("effects (particles)", fx_shaders::particle_vertex, fx_shaders::particle_fragment);
+    line_program = gl::link_program("effects (lines)", fx_shaders::line_vertex, fx_shaders::line_fragment);
+    particle_program = gl::link_program("effects (particles)", fx_shaders::particle_vertex, fx_shaders::particle_fragment);
     line_view_projection = glGetUniformLocation(line_program, "u_view_projection");
     line_pattern = glGetUniformLocation(line_program, "u_pattern");
     line_dash = glGetUniformLocation(line_program, "u_dash");

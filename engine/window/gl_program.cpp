@@ -7,38 +7,39 @@
 
 #include "engine/window/error.h"
 
-namespace eng::window {
+namespace eng::window::gl {
 namespace {
 
-template <class GetLog>
-std::string info_log(GLuint object, GetLog get_log) {
-    std::string log(2048, '\0');
+std::string shader_log(GLuint shader) {
+    std::string log(1024, '\0');
     GLsizei length = 0;
-    get_log(object, GLsizei(log.size()), &length, log.data());
+    glGetShaderInfoLog(shader, GLsizei(log.size()), &length, log.data());
     log.resize(std::size_t(length));
     return log;
 }
 
-GLuint stage(std::string_view what, GLenum kind, const char* source) {
+GLuint compile(const char* what, GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok == GL_TRUE) return shader;
-    const std::string log = info_log(shader, glGetShaderInfoLog);
-    glDeleteShader(shader);
-    throw Error(fmt::format("{}: the {} shader does not compile: {}", what,
-                            kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+    if (ok != GL_TRUE) {
+        const std::string log = shader_log(shader);
+        glDeleteShader(shader);
+        throw Error(fmt::format("renderer: the {} {} shader does not compile: {}", what,
+                                kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log));
+    }
+    return shader;
 }
 
 }  // namespace
 
-unsigned int link_gl_program(std::string_view what, const char* vertex_source, const char* fragment_source) {
-    const GLuint vertex = stage(what, GL_VERTEX_SHADER, vertex_source);
+unsigned int link_program(const char* what, const char* vertex_source, const char* fragment_source) {
+    const GLuint vertex = compile(what, GL_VERTEX_SHADER, vertex_source);
     GLuint fragment = 0;
     try {
-        fragment = stage(what, GL_FRAGMENT_SHADER, fragment_source);
+        fragment = compile(what, GL_FRAGMENT_SHADER, fragment_source);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -51,10 +52,15 @@ unsigned int link_gl_program(std::string_view what, const char* vertex_source, c
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (ok == GL_TRUE) return program;
-    const std::string log = info_log(program, glGetProgramInfoLog);
-    glDeleteProgram(program);
-    throw Error(fmt::format("{}: the shader program does not link: {}", what, log));
+    if (ok != GL_TRUE) {
+        std::string log(1024, '\0');
+        GLsizei length = 0;
+        glGetProgramInfoLog(program, GLsizei(log.size()), &length, log.data());
+        glDeleteProgram(program);
+        log.resize(std::size_t(length));
+        throw Error(fmt::format("renderer: the {} shader program does not link: {}", what, log));
+    }
+    return program;
 }
 
-}  // namespace eng::window
+}  // namespace eng::window::gl

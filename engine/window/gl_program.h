@@ -1,11 +1,9 @@
 #pragma once
-// A linked GL shader program from vertex and fragment sources (private to engine/window; needs a
-// current GL context).
-#include <string_view>
+// Private: compiling and linking the renderer's shader programs (needs a current GL context).
+namespace eng::window::gl {
 
-namespace eng::window {
+/// Links a program from vertex and fragment sources; throws `Error` naming `what` and the
+/// driver's log when either stage does not compile or the program does not link.
+unsigned int link_program(const char* what, const char* vertex_source, const char* fragment_source);
 
-/// Compiles and links; throws `Error` naming `what` and the driver's log on failure.
-unsigned int link_gl_program(std::string_view what, const char* vertex_source, const char* fragment_source);
-
-}  // namespace eng::window
+}  // namespace eng::window::gl

@@ -1,11 +1,14 @@
 #pragma once
-/// Draws lit, flat-coloured primitive shapes into a window's frame target: one directional light
-/// plus ambient light, per-object colour, depth-tested, back faces culled.
-#include <array>
+/// Draws lit meshes into a window's frame target: one directional light plus an ambient term
+/// from ground to sky (`render::Lighting`), one colour per mesh part, blend shapes 0 and 1,
+/// depth-tested, back faces culled; and blob shadows laid on the ground over them.
 #include <memory>
+#include <span>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/blob_shadow.h"
+#include "engine/render/lighting.h"
 #include "engine/window/camera_math.h"
 #include "engine/window/shape.h"
 
@@ -13,26 +16,17 @@ namespace eng::window {
 
 class Window;
 
-/// The light of a frame.
-struct Lighting {
-    /// Direction the light travels (need not be normalised).
-    glm::vec3 direction = glm::vec3(0.3f, -1.0f, 0.45f);
-    /// Colour and strength of the directional light.
-    glm::vec3 colour{0.75f};
-    /// Light reaching every surface regardless of its direction.
-    glm::vec3 ambient{0.35f};
-};
+/// The light of a frame (see engine/render/lighting.h for the shading rule, `lit_colour`).
+using Lighting = render::Lighting;
+using render::lit_colour;
 
-/// The colour the shader gives a surface of base colour `rgb` with unit outward `normal`:
-/// rgb × (ambient + colour × max(0, normal · −direction)), each channel clamped to [0, 1].
-glm::vec3 lit_colour(const Lighting& lighting, glm::vec3 normal, glm::vec3 rgb);
-
-/// The shape renderer of one window. Frames go: `begin_frame`, any number of `draw`, `end_frame`;
-/// the overlay may then draw on top before `Window::present`. Calls out of this order throw
-/// `Error`. Colours are linear RGBA in [0, 1]; alpha < 1 blends in draw order (no sorting).
+/// The renderer of one window. Frames go: `begin_frame`, any number of `draw` / `draw_mesh` /
+/// `draw_shadows`, `end_frame`; the overlay may then draw on top before `Window::present`. Calls
+/// out of this order throw `Error`. Colours are linear RGBA in [0, 1]; alpha < 1 blends in draw
+/// order (no sorting). A mesh is uploaded the first time it is drawn and kept.
 class Renderer {
-public:
-    /// Compiles the shader and uploads the meshes of every shape; throws `Error` on failure.
+  public:
+    /// Compiles the shaders; throws `Error` on failure.
     explicit Renderer(Window& window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -41,6 +35,8 @@ public:
     /// The light used by the following frames.
     void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
     const Lighting& lighting() const { return lighting_; }
+    /// The darkest tone of blob shadows.
+    void set_shadow_colour(glm::vec3 colour) { shadow_colour_ = colour; }
 
     /// Starts a frame at the window's drawable size: clears colour and depth and fixes the camera
     /// for every draw of the frame.
@@ -48,6 +44,12 @@ public:
 
     /// Draws the unit `shape` transformed by `model` (local → world) in colour `rgba`.
     void draw(Shape shape, const glm::mat4& model, glm::vec4 rgba);
+    /// Draws `mesh` transformed by `model`, part i in `part_colours[i]` (parts beyond the span in
+    /// their own colour), blended towards its blend shapes 0 and 1 by `blend` (0..1).
+    void draw_mesh(const mesh::Mesh& mesh, const glm::mat4& model, std::span<const glm::vec4> part_colours,
+                   glm::vec2 blend = glm::vec2(0.0f));
+    /// Lays blob shadows on what is drawn so far (draw them after the opaque meshes).
+    void draw_shadows(std::span<const render::ShadowDraw> shadows);
 
     /// Ends the frame; the frame target stays bound for the overlay.
     void end_frame();
@@ -58,14 +60,19 @@ public:
     /// The camera and viewport of the current (or last) frame.
     const Camera& camera() const { return camera_; }
     Viewport viewport() const { return viewport_; }
+    /// How many meshes have been uploaded.
+    std::size_t uploaded_meshes() const;
 
-private:
+  private:
     struct Gpu;
+    void require_frame(const char* call) const;
     Window& window_;
     std::unique_ptr<Gpu> gpu_;
     Lighting lighting_;
+    glm::vec3 shadow_colour_{0.06f, 0.08f, 0.12f};
     Camera camera_;
     Viewport viewport_;
+    glm::mat4 view_projection_{1.0f};
     bool in_frame_ = false;
 };
 

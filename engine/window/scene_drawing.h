@@ -1,12 +1,16 @@
 #pragma once
-/// Draws a world's current state into the window's frame target: every active ShapeRenderer lit
-/// and seen through the main camera, then the effects (FxDrawer: lines, particles), then the world
-/// labels, then the UI canvases (images as
-/// filled rectangles, texts) through the overlay. Without a main camera the frame is cleared to a
+/// Draws a world's current state into the window's frame target, seen through the main camera:
+///   1. the lit meshes of every active renderer that is opaque (engine/render/scene_draws.h),
+///   2. the blob shadows on top of them,
+///   3. the renderers with a translucent part,
+///   4. the effects (FxDrawer: lines, then particles),
+///   5. through the overlay: the world labels, then the UI canvases (images as filled
+///      rectangles, texts).
+/// Passes of other kinds go between 3 and 5. Without a main camera the frame is cleared to a
 /// neutral grey and only screen overlays are drawn (a warning is logged once per drawer).
 #include <vector>
 
-#include "engine/render/shape_renderer.h"
+#include "engine/render/scene_draws.h"
 #include "engine/ui/draw_list.h"
 #include "engine/window/fx_drawing.h"
 #include "engine/window/overlay.h"
@@ -18,22 +22,24 @@ class World;
 
 namespace eng::window {
 
-/// The window's shape for a renderer's shape kind.
-Shape to_window_shape(render::ShapeKind shape);
-
-/// Draws frames of a world; keeps its lists between frames so drawing allocates little.
+/// Draws frames of a world; keeps its lists between frames so a steady frame allocates little.
 class SceneDrawer {
-public:
+  public:
     /// One frame: renderer frame, then overlay frame. Does not present.
     void draw(World& world, Renderer& renderer, Overlay& overlay);
 
-    /// How many shapes the last frame drew.
+    /// How many meshes the last frame drew.
     std::size_t shapes_drawn() const { return shapes_drawn_; }
+    /// What the last frame drew of the world.
+    const render::SceneDraws& scene() const { return scene_; }
     /// The effects pass (lines, particles) of the last frame.
     const FxDrawer& effects() const { return fx_; }
 
-private:
-    std::vector<render::ShapeRenderer*> shapes_;
+  private:
+    void draw_world(Renderer& renderer);
+    void draw_overlay(World& world, Overlay& overlay, bool with_camera);
+
+    render::SceneDraws scene_;
     std::vector<ui::UiDrawItem> items_;
     std::vector<ui::WorldLabelItem> labels_;
     FxDrawer fx_;

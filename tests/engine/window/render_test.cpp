@@ -18,6 +18,9 @@ protected:
         window_ = wk_test::open_offscreen_window();
         ASSERT_NE(window_, nullptr);
         renderer_ = std::make_unique<Renderer>(*window_);
+        // White light and a flat grey ambient: a lit pixel is its colour times one factor.
+        renderer_->set_lighting({glm::normalize(glm::vec3(0.3f, -1.0f, 0.45f)), glm::vec3(0.75f), glm::vec3(0.35f),
+                                 glm::vec3(0.35f)});
     }
 
     eng::window::Viewport viewport() const {
@@ -48,8 +51,8 @@ testing::AssertionResult near_colour(glm::u8vec4 pixel, glm::vec3 expected, int 
 testing::AssertionResult lit_version_of(glm::u8vec4 pixel, glm::vec3 colour,
                                         const eng::window::Lighting& lighting) {
     const glm::vec3 factor = glm::vec3(pixel) / (colour * 255.0f);
-    const float low = lighting.ambient.x - 0.02f;
-    const float high = lighting.ambient.x + lighting.colour.x + 0.02f;
+    const float low = lighting.sky_ambient.x - 0.02f;
+    const float high = lighting.sky_ambient.x + lighting.colour.x + 0.02f;
     for (int c = 0; c < 3; ++c) {
         // One step of quantisation is worth more on a dim channel.
         const float slack = 0.03f + 1.0f / (colour[c] * 255.0f);

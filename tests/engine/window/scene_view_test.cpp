@@ -15,7 +15,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/window/real_time_driver.h"
 #include "engine/window/screenshot.h"
-#include "engine/window/shape.h"
 #include "offscreen_window.h"
 
 namespace viewtest {
@@ -38,12 +37,15 @@ namespace {
 
 using eng::window::SceneView;
 
-// A camera above and behind the origin, a ground plane, a red box on the left, a blue sphere on the
-// right, and a 320 × 240 overlay with a green button at [20, 120) × [20, 60).
+// A camera above and behind the origin, a white sun with a grey ambient, a ground plane, a red box on
+// the left, a blue sphere on the right, and a 320 × 240 overlay with a green button at
+// [20, 120) × [20, 60).
 const char* kScene = R"({"scene": "View", "objects": [
   {"id": "tally", "name": "Tally", "components": [{"type": "ViewTest.Tally"}]},
   {"name": "Camera", "tag": "MainCamera", "position": [0, 4, -8], "rotation": [26.565, 0, 0],
    "components": [{"type": "Engine.Render.Camera", "fields": {"clearColour": [0.1, 0.1, 0.3, 1]}}]},
+  {"name": "Sun", "rotation": [50, 30, 0], "components": [{"type": "Engine.Render.DirectionalLight",
+     "fields": {"colour": [1, 1, 1], "intensity": 0.75, "skyAmbient": [0.35, 0.35, 0.35], "groundAmbient": [0.35, 0.35, 0.35]}}]},
   {"name": "Ground", "components": [{"type": "Engine.Render.ShapeRenderer",
      "fields": {"shape": "plane", "size": [30, 1, 30], "colour": [0.5, 0.6, 0.45, 1]}}]},
   {"name": "Box", "position": [-2, 0.5, 0], "components": [{"type": "Engine.Render.ShapeRenderer",
@@ -177,15 +179,6 @@ TEST_F(View, FocusLossPausesTheWorldAndEscapeStops) {
     view_->frame(1.0 / 30.0);
     EXPECT_TRUE(view_->quit_requested());
     EXPECT_EQ(h_.world().clock().frame_count(), frames + 1) << "no step once stopping";
-}
-
-TEST(ShapeRendererShapes, UnitSizesAgreeWithTheRenderersMeshes) {
-    for (auto kind : {eng::render::ShapeKind::box, eng::render::ShapeKind::sphere, eng::render::ShapeKind::cylinder,
-                      eng::render::ShapeKind::capsule, eng::render::ShapeKind::plane}) {
-        const eng::window::Shape shape = eng::window::to_window_shape(kind);
-        EXPECT_EQ(eng::render::unit_half_extents(kind), eng::window::shape_half_extents(shape))
-            << eng::window::shape_name(shape);
-    }
 }
 
 }  // namespace

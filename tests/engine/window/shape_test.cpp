@@ -1,12 +1,14 @@
 #include "engine/window/shape.h"
 
+#include "engine/mesh/mesh.h"
+
 #include <numbers>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using eng::window::MeshData;
+using MeshData = eng::mesh::Mesh;
 using eng::window::Shape;
 
 /// Signed volume enclosed by a triangle mesh; positive when the triangles face outwards.
@@ -33,7 +35,7 @@ TEST(Mesh, ClosedShapesEncloseTheirVolumeFacingOutwards) {
         {Shape::capsule, pi * 0.25 * 1.0 + pi / 6.0},
     };
     for (const auto& c : cases) {
-        const double volume = enclosed_volume(build_mesh(c.shape));
+        const double volume = enclosed_volume(shape_mesh(c.shape));
         // Tessellation loses a little of the curved shapes' volume, never more than 3 %.
         EXPECT_LE(volume, c.volume * 1.0001) << shape_name(c.shape);
         EXPECT_GE(volume, c.volume * 0.97) << shape_name(c.shape);
@@ -42,7 +44,7 @@ TEST(Mesh, ClosedShapesEncloseTheirVolumeFacingOutwards) {
 
 TEST(Mesh, EveryShapeFillsItsExtentsWithOutwardUnitNormals) {
     for (Shape shape : eng::window::all_shapes) {
-        const MeshData mesh = build_mesh(shape);
+        const MeshData mesh = shape_mesh(shape);
         ASSERT_FALSE(mesh.indices.empty()) << shape_name(shape);
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         glm::vec3 reach{0.0f};
@@ -68,7 +70,7 @@ TEST(Mesh, EveryShapeFillsItsExtentsWithOutwardUnitNormals) {
 }
 
 TEST(Mesh, PlaneFacesUp) {
-    const MeshData plane = build_mesh(Shape::plane);
+    const MeshData plane = shape_mesh(Shape::plane);
     double area = 0.0;
     for (std::size_t i = 0; i < plane.indices.size(); i += 3) {
         const glm::vec3 a = plane.vertices[plane.indices[i]].position;
