@@ -93,4 +93,9 @@ WK_COMPONENT(eng::render::ShapeRenderer, "Engine.Render.ShapeRenderer") {
     f.field("labelOffset", &eng::render::ShapeRenderer::label_offset);
     f.field("labelColour", &eng::render::ShapeRenderer::label_colour);
     f.field("labelSize", &eng::render::ShapeRenderer::label_size);
+    f.field("labelBackground", &eng::render::ShapeRenderer::label_background);
+    f.field("labelMinSize", &eng::render::ShapeRenderer::label_min_size);
+    f.field("labelMaxSize", &eng::render::ShapeRenderer::label_max_size);
+    f.field("labelPriority", &eng::render::ShapeRenderer::label_priority);
+    f.field("labelBold", &eng::render::ShapeRenderer::label_bold);
 }

@@ -36,7 +36,7 @@ FontFile* FontLibrary::load(Slot& slot, const std::string& path, const char* fie
 const Typeface& FontLibrary::face(FontStyle style) {
     const Typeface& fallback = fallback_ ? *fallback_ : static_cast<const Typeface&>(approximate_);
     FontFile* regular = load(regular_, files_.regular, "regular");
-    if (style == FontStyle::bold) {
+    if (style == FontStyle::bold && files_.bold != files_.regular) {
         if (FontFile* bold = load(bold_, files_.bold, "bold")) return *bold;
     }
     return regular ? static_cast<const Typeface&>(*regular) : fallback;

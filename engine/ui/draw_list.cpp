@@ -4,14 +4,12 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "engine/render/shape_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tree.h"
-#include "engine/ui/world_label.h"
 
 namespace eng::ui {
 namespace {
@@ -73,20 +71,6 @@ void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out) {
             out.push_back(item);
         }
     }
-}
-
-void collect_world_labels(const World& world, std::vector<WorldLabelItem>& out) {
-    out.clear();
-    std::vector<WorldLabel*> labels;
-    world.find_all<WorldLabel>(labels);
-    for (const WorldLabel* l : labels)
-        if (l->is_active_and_enabled() && !l->text.empty() && l->has_anchor())
-            out.push_back({l->world_position(), &l->text, l->colour, l->size});
-    std::vector<render::ShapeRenderer*> shapes;
-    world.find_all<render::ShapeRenderer>(shapes);
-    for (const render::ShapeRenderer* s : shapes)
-        if (s->is_active_and_enabled() && !s->label.empty())
-            out.push_back({s->label_position(), &s->label, s->label_colour, s->label_size});
 }
 
 }  // namespace eng::ui

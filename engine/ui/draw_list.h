@@ -38,19 +38,7 @@ struct UiDrawItem {
     TextAlign align = TextAlign::centre;
 };
 
-/// A label to draw at the screen projection of a world point.
-struct WorldLabelItem {
-    glm::vec3 world{0.0f};
-    const std::string* text = nullptr;
-    glm::vec4 colour{1.0f};
-    float pixels = 24.0f;
-};
-
 /// Lays out the canvases and lists what they draw, back to front. `out` is cleared first.
 void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out);
-
-/// The world labels to draw: every active WorldLabel with a text and an anchor, then the labels of
-/// active shape renderers. `out` is cleared first.
-void collect_world_labels(const World& world, std::vector<WorldLabelItem>& out);
 
 }  // namespace eng::ui

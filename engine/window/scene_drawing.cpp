@@ -3,6 +3,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/text/fonts.h"
+#include "engine/ui/sprites.h"
 
 namespace eng::window {
 namespace {
@@ -24,6 +26,33 @@ glm::vec2 text_anchor(const ui::UiDrawItem& item) {
         case ui::TextAlign::centre: break;
     }
     return {item.min.x + item.size.x * 0.5f, y};
+}
+
+const int panel_sprite = ui::find_sprite("panel");
+
+/// A placed world label: its plate, a thin line back to its anchor when it was moved away, and
+/// its text.
+void draw_label(Overlay& overlay, const ui::PlacedLabel& l) {
+    const glm::vec2 centre = l.min + l.size * 0.5f;
+    if (l.moved && l.background.w > 0.0f) {
+        const glm::vec2 nearest = glm::clamp(l.anchor, l.min, l.min + l.size);
+        if (glm::length(nearest - l.anchor) > l.size.y * 0.25f) {
+            overlay.line(l.anchor, nearest, std::max(1.5f, l.pixels * 0.08f), l.background);
+            const float dot = std::max(3.0f, l.pixels * 0.22f);
+            overlay.image({.corners = {l.anchor + glm::vec2(-dot, -dot), l.anchor + glm::vec2(-dot, dot),
+                                       l.anchor + glm::vec2(dot, dot), l.anchor + glm::vec2(dot, -dot)},
+                           .colour = l.background,
+                           .sprite = ui::find_sprite("circle")});
+        }
+    }
+    if (l.background.w > 0.0f) {
+        const glm::vec2 a = l.min, b = l.min + l.size;
+        overlay.image({.corners = {a, glm::vec2(a.x, b.y), b, glm::vec2(b.x, a.y)},
+                       .colour = l.background,
+                       .sprite = panel_sprite,
+                       .corner_radius = l.size.y * 0.35f});
+    }
+    overlay.text({.box = {centre, glm::vec2(0.0f)}, .text = *l.text, .colour = l.colour, .pixels = l.pixels, .style = l.style});
 }
 
 }  // namespace
@@ -62,9 +91,9 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
 
     overlay.begin_frame();
     if (main) {
-        const Camera view = main->view();
-        ui::collect_world_labels(world, labels_);
-        for (const ui::WorldLabelItem& l : labels_) overlay.world_text(view, l.world, *l.text, l.colour, l.pixels);
+        const glm::vec2 screen = overlay.screen_size();
+        labels_.run(world, *main, screen, text::fonts().faces());
+        for (const ui::PlacedLabel& l : labels_.placed()) draw_label(overlay, l);
     }
     ui::build_ui_draw_list(world, items_);
     for (const ui::UiDrawItem& item : items_) {

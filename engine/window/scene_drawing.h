@@ -7,6 +7,7 @@
 
 #include "engine/render/shape_renderer.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/label_pass.h"
 #include "engine/window/overlay.h"
 #include "engine/window/renderer.h"
 
@@ -25,13 +26,15 @@ public:
     /// One frame: renderer frame, then overlay frame. Does not present.
     void draw(World& world, Renderer& renderer, Overlay& overlay);
 
+    /// The world labels as the last frame placed them.
+    const ui::LabelPass& labels() const { return labels_; }
     /// How many shapes the last frame drew.
     std::size_t shapes_drawn() const { return shapes_drawn_; }
 
 private:
     std::vector<render::ShapeRenderer*> shapes_;
     std::vector<ui::UiDrawItem> items_;
-    std::vector<ui::WorldLabelItem> labels_;
+    ui::LabelPass labels_;
     std::size_t shapes_drawn_ = 0;
     bool warned_no_camera_ = false;
 };

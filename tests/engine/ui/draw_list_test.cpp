@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/devices.h"
-#include "engine/render/shape_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -12,7 +11,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "engine/ui/world_label.h"
 
 namespace {
 
@@ -73,40 +71,6 @@ TEST_F(Drawing, OverlayGraphicsBecomeScreenBoxesInDrawingOrderWithDisplayColours
     b.interactable = false;
     eng::ui::build_ui_draw_list(h.world(), items);
     EXPECT_EQ(items[1].colour, b.disabled_colour);
-}
-
-TEST_F(Drawing, WorldLabelsFollowTheirTargetAndVanishWithIt) {
-    auto& target = h.world().create_object("Target");
-    target.transform().set_position({1, 0, 2});
-    auto& tag = h.world().create_object("Tag");
-    auto& label = tag.add_component<eng::ui::WorldLabel>();
-    label.target = &target;
-    label.text = "hello";
-    label.offset = {0, 2, 0};
-    auto& own = h.world().create_object("Own");
-    own.transform().set_position({5, 0, 0});
-    own.add_component<eng::ui::WorldLabel>().text = "me";
-    auto& shape = h.world().create_object("Crate");
-    auto& renderer = shape.add_component<eng::render::ShapeRenderer>();
-    renderer.size = {2, 2, 2};
-    renderer.label = "crate";
-
-    std::vector<eng::ui::WorldLabelItem> labels;
-    eng::ui::collect_world_labels(h.world(), labels);
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].world, glm::vec3(1, 2, 2));
-    EXPECT_EQ(labels[1].world, glm::vec3(5, 1, 0));
-    EXPECT_EQ(*labels[2].text, "crate");
-    EXPECT_EQ(labels[2].world, glm::vec3(0, 1, 0) + renderer.label_offset) << "above the shape's top";
-
-    target.transform().set_position({3, 0, 0});
-    eng::ui::collect_world_labels(h.world(), labels);
-    EXPECT_EQ(labels[0].world, glm::vec3(3, 2, 0));
-    h.world().destroy(target);
-    h.step();
-    eng::ui::collect_world_labels(h.world(), labels);
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(*labels[0].text, "me");
 }
 
 }  // namespace

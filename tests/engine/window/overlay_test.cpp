@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/log.h"
 #include "engine/window/error.h"
 #include "engine/window/renderer.h"
 #include "engine/window/screenshot.h"
@@ -88,7 +89,8 @@ TEST_F(OverlayDrawing, TextIsDrawnInItsColourAroundItsAnchor) {
         overlay.text(anchor, "Hello 42", {1.0f, 1.0f, 0.0f, 1.0f}, 32.0f);
     });
     ASSERT_GT(extent.x, 32.0f);
-    EXPECT_NEAR(extent.y, 32.0f, 1.0f);
+    EXPECT_NEAR(extent.y, 32.0f * eng::text::fonts().face(eng::text::FontStyle::regular).line_height(), 0.01f)
+        << "a line of the font at 32 pixels per em";
     const glm::ivec4 box = lit_bounds(image);
     ASSERT_GE(box.x, 0) << "no text drawn";
     EXPECT_GE(box.x, int(anchor.x - extent.x / 2) - 1);
@@ -131,22 +133,25 @@ TEST_F(OverlayDrawing, DrawingOutsideAFrameIsRefused) {
     EXPECT_THROW(Overlay second(*window_), eng::window::Error);
 }
 
-TEST(OverlayFont, UnreadableOrInvalidFontFileIsRefusedNamingIt) {
+TEST(OverlayFont, AnUnreadableFontFileIsOneErrorLineNamingItAndTextsStillDraw) {
     const auto window = wk_test::open_offscreen_window();
     ASSERT_NE(window, nullptr);
-    const std::string not_a_font = std::string(__FILE__);
-    for (const std::string& path : {std::string("/no/such/font.ttf"), not_a_font}) {
-        try {
-            Overlay overlay(*window, {.font_file = path});
-            ADD_FAILURE() << path << " was accepted";
-        } catch (const eng::window::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        }
+    eng::window::Renderer renderer(*window);
+    eng::log::Capture log;
+    const std::string missing = "/no/such/font.ttf";
+    {
+        Overlay overlay(*window, {.fonts = {missing, missing, "fonts in the test"}});
+        renderer.begin_frame(black, eng::window::Camera{});
+        renderer.end_frame();
+        overlay.begin_frame();
+        overlay.text({160, 120}, "Still here", glm::vec4(1.0f), 24.0f);
+        overlay.text({160, 60}, "and again", glm::vec4(1.0f), 24.0f);
+        overlay.end_frame();
+        EXPECT_GE(lit_bounds(capture_frame(*window)).x, 0) << "the built-in font draws the text";
     }
-    // After a refusal a good overlay can still be made.
-    Overlay overlay(*window);
-    overlay.begin_frame();
-    overlay.end_frame();
+    EXPECT_EQ(log.count(eng::log::Level::error), 1u) << "one line, not one per text or face";
+    EXPECT_TRUE(log.contains("'" + missing + "'", eng::log::Level::error));
+    eng::text::fonts().set_files(eng::text::default_font_files());
 }
 
 }  // namespace
