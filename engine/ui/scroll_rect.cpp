@@ -6,6 +6,7 @@
 #include "engine/data/fields.h"
 #include "engine/math/mathf.h"
 #include "engine/time/clock.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_conversions.h"
 #include "engine/ui/rect_transform.h"
 
@@ -30,6 +31,8 @@ bool ScrollRect::bounds(Bounds& b) {
     RectTransform* v = view();
     RectTransform* c = content.get();
     if (!v || !c) return false;
+    // A list that sizes itself to its rows is measured as it is now.
+    if (auto* group = c->get_component<LayoutGroup>(); group && group->is_active_and_enabled()) group->arrange();
     const auto corners = c->world_corners();  // lays out the content and the viewport above it
     const Rect r = v->rect();
     b.view_min = r.min();
