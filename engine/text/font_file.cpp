@@ -1,6 +1,8 @@
 #include "engine/text/font_file.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <system_error>
 
@@ -38,6 +40,7 @@ FontFile::FontFile(const std::filesystem::path& file) : file_(file.string()), fa
     descent_ = std::max(0.0f, -static_cast<float>(f->descender) / em);
     if (ascent_ + descent_ <= 0.0f) ascent_ = 0.8f, descent_ = 0.2f;
     kerned_ = FT_HAS_KERNING(f);
+    if (kerned_) ascii_kerning_.assign(128 * 128, std::numeric_limits<float>::quiet_NaN());
 }
 
 FontFile::~FontFile() = default;
@@ -67,9 +70,14 @@ bool FontFile::has_glyph(char32_t c) const { return glyph(c).index != 0; }
 
 float FontFile::kerning(char32_t left, char32_t right) const {
     if (!kerned_) return 0.0f;
+    float* cached = left < 128 && right < 128 ? &ascii_kerning_[left * 128 + right] : nullptr;
+    if (cached && !std::isnan(*cached)) return *cached;
     FT_Vector k{0, 0};
-    if (FT_Get_Kerning(face_->face, glyph(left).index, glyph(right).index, FT_KERNING_UNSCALED, &k) != 0) return 0.0f;
-    return static_cast<float>(k.x) / static_cast<float>(face_->face->units_per_EM);
+    float value = 0.0f;
+    if (FT_Get_Kerning(face_->face, glyph(left).index, glyph(right).index, FT_KERNING_UNSCALED, &k) == 0)
+        value = static_cast<float>(k.x) / static_cast<float>(face_->face->units_per_EM);
+    if (cached) *cached = value;
+    return value;
 }
 
 bool FontFile::rasterise(char32_t c, int pixels, GlyphBitmap& out) const {

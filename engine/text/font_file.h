@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/text/typeface.h"
 
@@ -54,6 +55,8 @@ private:
     mutable std::array<Glyph, 128> ascii_{};
     mutable std::array<bool, 128> ascii_known_{};
     mutable std::unordered_map<char32_t, Glyph> others_;
+    // Kerning of ASCII pairs, looked up once (NaN: not yet).
+    mutable std::vector<float> ascii_kerning_;
 };
 
 }  // namespace eng::text

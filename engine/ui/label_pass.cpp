@@ -26,9 +26,9 @@ std::uint64_t key_of(const Component* c) {
     return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
 }
 
-bool apart(glm::vec2 a_min, glm::vec2 a_size, glm::vec2 b_min, glm::vec2 b_size, float margin) {
-    return a_min.x >= b_min.x + b_size.x + margin || b_min.x >= a_min.x + a_size.x + margin ||
-           a_min.y >= b_min.y + b_size.y + margin || b_min.y >= a_min.y + a_size.y + margin;
+/// Whether box `a` (min, max) keeps `margin` from box `b`.
+bool apart(glm::vec4 a, glm::vec4 b, float margin) {
+    return a.x >= b.z + margin || b.x >= a.z + margin || a.y >= b.w + margin || b.y >= a.w + margin;
 }
 
 }  // namespace
@@ -65,18 +65,22 @@ void LabelPass::place(std::span<const LabelInput> labels, const render::Camera& 
     candidates_.clear();
     counts_ = {};
     counts_.gathered = labels.size();
+    // As window::world_to_screen does, with the matrices made once for all labels.
     const window::Camera view = camera.view();
-    const window::Viewport viewport{screen.x, screen.y};
+    const glm::mat4 world_to_eye = window::view_matrix(view);
+    const glm::mat4 eye_to_clip = window::projection_matrix(view, window::aspect_ratio({screen.x, screen.y}));
     const float screen_scale = screen.y / std::max(settings.reference_screen_height, 1.0f);
 
     for (std::uint32_t i = 0; i < labels.size(); ++i) {
         const LabelInput& in = labels[i];
         if (!in.text || in.text->empty()) continue;
-        const glm::vec3 s = window::world_to_screen(view, viewport, in.world);
-        if (!(s.z >= view.near_plane)) {
+        const glm::vec4 eye = world_to_eye * glm::vec4(in.world, 1.0f);
+        if (!(eye.z >= view.near_plane)) {
             ++counts_.behind;
             continue;
         }
+        const glm::vec4 clip = eye_to_clip * eye;
+        const glm::vec3 s{(clip.x / clip.w * 0.5f + 0.5f) * screen.x, (clip.y / clip.w * 0.5f + 0.5f) * screen.y, eye.z};
         if (!(s.x >= 0.0f && s.x <= screen.x && s.y >= 0.0f && s.y <= screen.y)) {
             ++counts_.off_screen;
             continue;
@@ -133,21 +137,31 @@ void LabelPass::reset_grid(glm::vec2 screen) {
             grid_.resize(static_cast<std::size_t>(cells_.x * cells_.y));
     }
     for (auto& cell : grid_) cell.clear();
+    boxes_.clear();
+    tested_.clear();
+    query_ = 0;
 }
 
 bool LabelPass::free(glm::vec2 min, glm::vec2 size) const {
     const float m = std::max(settings.margin, 0.0f);
+    const glm::vec4 box{min, min + size};
+    ++query_;
     const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor((min - m) / cell_pixels)), glm::ivec2(0), cells_ - 1);
     const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::floor((min + size + m) / cell_pixels)), glm::ivec2(0), cells_ - 1);
     for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x)
-            for (const std::uint32_t p : grid_[static_cast<std::size_t>(y * cells_.x + x)])
-                if (!apart(min, size, placed_[p].min, placed_[p].size, m)) return false;
+            for (const std::uint32_t p : grid_[static_cast<std::size_t>(y * cells_.x + x)]) {
+                if (tested_[p] == query_) continue;  // a box spanning several cells is tested once
+                tested_[p] = query_;
+                if (!apart(box, boxes_[p], m)) return false;
+            }
     return true;
 }
 
 void LabelPass::occupy(std::uint32_t index) {
     const PlacedLabel& p = placed_[index];
+    boxes_.push_back({p.min, p.min + p.size});
+    tested_.push_back(0);
     const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(p.min / cell_pixels)), glm::ivec2(0), cells_ - 1);
     const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::floor((p.min + p.size) / cell_pixels)), glm::ivec2(0), cells_ - 1);
     for (int y = lo.y; y <= hi.y; ++y)

@@ -133,6 +133,10 @@ private:
     glm::ivec2 cells_{0};
     glm::vec2 screen_{0.0f};
     std::vector<std::vector<std::uint32_t>> grid_;
+    // The placed boxes (min x, min y, max x, max y), and the last query that tested each.
+    std::vector<glm::vec4> boxes_;
+    mutable std::vector<std::uint32_t> tested_;
+    mutable std::uint32_t query_ = 0;
 };
 
 }  // namespace eng::ui
