@@ -54,7 +54,7 @@ public:
     /// Pixels per em at the label pass's reference distance and screen height, and the limits.
     float label_size = 22.0f;
     float label_min_size = 11.0f;
-    float label_max_size = 32.0f;
+    float label_max_size = 28.0f;
     /// Where labels would overlap, the higher priority keeps its place.
     int label_priority = 0;
     bool label_bold = true;

@@ -92,4 +92,14 @@ void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out) {
     }
 }
 
+void hud_areas(const std::vector<UiDrawItem>& items, std::vector<glm::vec4>& out) {
+    out.clear();
+    for (const UiDrawItem& item : items) {
+        if (!(item.colour.w > 0.05f)) continue;
+        glm::vec2 lo = item.min, hi = item.min + item.size;
+        if (item.clipped) lo = glm::max(lo, item.clip_min), hi = glm::min(hi, item.clip_max);
+        if (hi.x > lo.x && hi.y > lo.y) out.push_back({lo, hi});
+    }
+}
+
 }  // namespace eng::ui

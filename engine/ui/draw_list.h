@@ -62,4 +62,9 @@ struct UiDrawItem {
 /// Lays out the canvases and lists what they draw, back to front. `out` is cleared first.
 void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out);
 
+/// The screen areas world labels keep clear of: the boxes of the visible items (images and texts
+/// that are not all but transparent), cut to their masks, as (min x, min y, max x, max y).
+/// `out` is cleared first.
+void hud_areas(const std::vector<UiDrawItem>& items, std::vector<glm::vec4>& out);
+
 }  // namespace eng::ui

@@ -53,14 +53,15 @@ void LabelPass::gather(const World& world, std::vector<LabelInput>& out) {
     }
 }
 
-void LabelPass::run(const World& world, const render::Camera& camera, glm::vec2 screen, const text::FaceSet& faces) {
+void LabelPass::run(const World& world, const render::Camera& camera, glm::vec2 screen, const text::FaceSet& faces,
+                    std::span<const glm::vec4> avoid) {
     inputs_.clear();
     gather(world, inputs_);
-    place(inputs_, camera, screen, faces);
+    place(inputs_, camera, screen, faces, avoid);
 }
 
 void LabelPass::place(std::span<const LabelInput> labels, const render::Camera& camera, glm::vec2 screen,
-                      const text::FaceSet& faces) {
+                      const text::FaceSet& faces, std::span<const glm::vec4> avoid) {
     placed_.clear();
     candidates_.clear();
     counts_ = {};
@@ -105,6 +106,7 @@ void LabelPass::place(std::span<const LabelInput> labels, const render::Camera& 
     });
 
     reset_grid(screen);
+    for (const glm::vec4& box : avoid) occupy(box);
     shown_next_.clear();
     const float m = std::max(settings.margin, 0.0f);
     for (const Candidate& c : candidates_) {
@@ -118,7 +120,7 @@ void LabelPass::place(std::span<const LabelInput> labels, const render::Camera& 
             const bool moved = off != glm::vec2(0.0f) || glm::length(min + c.size * 0.5f - c.anchor) > 0.5f;
             placed_.push_back({in.text, in.colour, in.background, in.style, c.pixels, min, c.size, c.anchor, c.depth,
                                in.priority, moved, in.source});
-            occupy(static_cast<std::uint32_t>(placed_.size() - 1));
+            occupy({min, min + c.size});
             if (in.source) shown_next_.push_back(key_of(in.source));
             placed = true;
             break;
@@ -158,12 +160,12 @@ bool LabelPass::free(glm::vec2 min, glm::vec2 size) const {
     return true;
 }
 
-void LabelPass::occupy(std::uint32_t index) {
-    const PlacedLabel& p = placed_[index];
-    boxes_.push_back({p.min, p.min + p.size});
+void LabelPass::occupy(glm::vec4 box) {
+    const auto index = static_cast<std::uint32_t>(boxes_.size());
+    boxes_.push_back(box);
     tested_.push_back(0);
-    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(p.min / cell_pixels)), glm::ivec2(0), cells_ - 1);
-    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::floor((p.min + p.size) / cell_pixels)), glm::ivec2(0), cells_ - 1);
+    const glm::ivec2 lo = glm::clamp(glm::ivec2(glm::floor(glm::vec2(box) / cell_pixels)), glm::ivec2(0), cells_ - 1);
+    const glm::ivec2 hi = glm::clamp(glm::ivec2(glm::floor(glm::vec2(box.z, box.w) / cell_pixels)), glm::ivec2(0), cells_ - 1);
     for (int y = lo.y; y <= hi.y; ++y)
         for (int x = lo.x; x <= hi.x; ++x) grid_[static_cast<std::size_t>(y * cells_.x + x)].push_back(index);
 }

@@ -11,7 +11,8 @@
 ///               gathering order): the box centred on the anchor if it is free, else the first
 ///               free nearby position (above, below, beside, pulled back inside the screen), else
 ///               the label is hidden. A box is free when it stays inside the screen and keeps
-///               `margin` pixels from every box placed before it.
+///               `margin` pixels from every box placed before it and from the screen areas to
+///               avoid (the HUD's panels and buttons, so no label hides under them).
 ///
 /// Boxes are the text's measured size plus padding, measured with the faces the window draws
 /// with. The pass is display-free: the window draws its result, tests read the boxes. Once its
@@ -97,11 +98,13 @@ class LabelPass {
 public:
     LabelPassSettings settings;
 
-    /// Gathers the labels of `world` and places them as seen by `camera` on a `screen`-pixel screen.
-    void run(const World& world, const render::Camera& camera, glm::vec2 screen, const text::FaceSet& faces);
+    /// Gathers the labels of `world` and places them as seen by `camera` on a `screen`-pixel screen,
+    /// clear of the `avoid` boxes (min x, min y, max x, max y in screen pixels).
+    void run(const World& world, const render::Camera& camera, glm::vec2 screen, const text::FaceSet& faces,
+             std::span<const glm::vec4> avoid = {});
     /// Places the given labels (what `run` does after gathering).
     void place(std::span<const LabelInput> labels, const render::Camera& camera, glm::vec2 screen,
-               const text::FaceSet& faces);
+               const text::FaceSet& faces, std::span<const glm::vec4> avoid = {});
 
     /// The labels placed by the last run, in placing order (highest priority first).
     const std::vector<PlacedLabel>& placed() const { return placed_; }
@@ -120,7 +123,7 @@ private:
         bool shown_before;
     };
     bool free(glm::vec2 min, glm::vec2 size) const;
-    void occupy(std::uint32_t placed_index);
+    void occupy(glm::vec4 box);
     void reset_grid(glm::vec2 screen);
 
     std::vector<LabelInput> inputs_;
@@ -133,7 +136,8 @@ private:
     glm::ivec2 cells_{0};
     glm::vec2 screen_{0.0f};
     std::vector<std::vector<std::uint32_t>> grid_;
-    // The placed boxes (min x, min y, max x, max y), and the last query that tested each.
+    // The occupied boxes (min x, min y, max x, max y): areas to avoid and placed labels; and the
+    // last query that tested each.
     std::vector<glm::vec4> boxes_;
     mutable std::vector<std::uint32_t> tested_;
     mutable std::uint32_t query_ = 0;

@@ -41,12 +41,12 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
     renderer.end_frame();
 
     overlay.begin_frame();
+    ui::build_ui_draw_list(world, items_);
     if (main) {
-        const glm::vec2 screen = overlay.screen_size();
-        labels_.run(world, *main, screen, text::fonts().faces());
+        ui::hud_areas(items_, hud_);
+        labels_.run(world, *main, overlay.screen_size(), text::fonts().faces(), hud_);
         draw_world_labels(overlay, labels_);
     }
-    ui::build_ui_draw_list(world, items_);
     draw_ui_items(overlay, items_);
     overlay.end_frame();
 }

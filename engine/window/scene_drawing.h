@@ -35,6 +35,7 @@ private:
     std::vector<render::ShapeRenderer*> shapes_;
     std::vector<ui::UiDrawItem> items_;
     ui::LabelPass labels_;
+    std::vector<glm::vec4> hud_;
     std::size_t shapes_drawn_ = 0;
     bool warned_no_camera_ = false;
 };
