@@ -1,5 +1,6 @@
 // Components of the demo scene: the engine at work before the farm exists.
 #include <cmath>
+#include <string>
 
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
@@ -91,8 +92,36 @@ public:
     }
 };
 
+/// Shows a value on a label: a number through `format` ("{0}" stands for it), or a state as
+/// `onText` / `offText`. A slider's or toggle's value-changed event calls it.
+class ValueCaption : public eng::Component {
+public:
+    eng::Ref<eng::ui::TextLabel> label;
+    std::string format = "{0}";
+    std::string onText = "on";
+    std::string offText = "off";
+
+    void ShowNumber(float value) {
+        std::string text = format;
+        const std::string number = std::to_string(static_cast<long>(std::lround(value)));
+        if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, number);
+        if (label) label->set_text(text);
+    }
+    void ShowState(bool on) {
+        if (label) label->set_text(on ? onText : offText);
+    }
+};
+
 }  // namespace demo
 
+WK_COMPONENT(demo::ValueCaption, "Demo.ValueCaption") {
+    f.field("label", &demo::ValueCaption::label);
+    f.field("format", &demo::ValueCaption::format);
+    f.field("onText", &demo::ValueCaption::onText);
+    f.field("offText", &demo::ValueCaption::offText);
+}
+WK_EXPOSE(demo::ValueCaption, ShowNumber);
+WK_EXPOSE(demo::ValueCaption, ShowState);
 WK_COMPONENT(demo::Orbiter, "Demo.Orbiter") {
     f.field("radius", &demo::Orbiter::radius);
     f.field("degreesPerSecond", &demo::Orbiter::degreesPerSecond);

@@ -7,6 +7,7 @@ find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 # glTF model files (Debian ships tinygltf as a shared library with a CMake package).
 find_package(TinyGLTF REQUIRED)
+find_package(Freetype REQUIRED)
 
 # Recast/Detour as packaged has no CMake or pkg-config files.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)

@@ -12,6 +12,8 @@ packages=(
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev librecast-dev
   # glTF model files
   libtinygltf-dev
+  # text: FreeType and the default UI font (DejaVu Sans)
+  libfreetype-dev fonts-dejavu-core
   # window, rendering, UI drawing, audio
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libimgui-dev libstb-dev
   # offscreen rendering for screenshots and window tests

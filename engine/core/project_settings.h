@@ -20,6 +20,11 @@ struct ProjectSettings {
     /// Scene names by build index.
     std::vector<std::string> build_scenes;
     float fixed_delta_time = 0.02f;
+    /// The UI fonts ("fonts": {"regular": path, "bold": path}, relative to the content folder);
+    /// empty: the engine's default fonts. `fonts_file` is the file that set them, for messages.
+    std::string font_regular;
+    std::string font_bold;
+    std::string fonts_file;
 
     /// Index of a named layer, or -1.
     int layer_index(std::string_view name) const {

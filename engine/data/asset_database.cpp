@@ -152,6 +152,18 @@ void read_project(const Doc& d, World& world, std::unordered_map<std::string, st
         } else if (it.key() == "fixedDeltaTime") {
             if (!v.is_number() || v.get<double>() <= 0) ctx.fail("expected a positive number of seconds");
             settings.fixed_delta_time = v.get<float>();
+        } else if (it.key() == "fonts") {
+            if (!v.is_object()) ctx.fail("expected an object with \"regular\" and \"bold\" font file paths");
+            const std::filesystem::path folder = std::filesystem::path(d.file).parent_path();
+            for (auto f = v.begin(); f != v.end(); ++f) {
+                PathScope sf(ctx, f.key());
+                if (f.key() != "regular" && f.key() != "bold") ctx.fail("unknown font style (expected regular or bold)");
+                if (!f->is_string() || f->get<std::string>().empty()) ctx.fail("expected a font file path");
+                const std::filesystem::path path = f->get<std::string>();
+                (f.key() == "regular" ? settings.font_regular : settings.font_bold) =
+                    (path.is_absolute() ? path : folder / path).lexically_normal().string();
+            }
+            settings.fonts_file = d.file;
         } else if (it.key() == "resources") {
             if (!v.is_object()) ctx.fail("expected an object of resource path to asset id");
             for (auto r = v.begin(); r != v.end(); ++r) {

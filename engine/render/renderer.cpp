@@ -86,5 +86,10 @@ WK_COMPONENT(eng::render::Renderer, "Engine.Render.Renderer") {
     f.field("labelOffset", &eng::render::Renderer::label_offset);
     f.field("labelColour", &eng::render::Renderer::label_colour);
     f.field("labelSize", &eng::render::Renderer::label_size);
+    f.field("labelBackground", &eng::render::Renderer::label_background);
+    f.field("labelMinSize", &eng::render::Renderer::label_min_size);
+    f.field("labelMaxSize", &eng::render::Renderer::label_max_size);
+    f.field("labelPriority", &eng::render::Renderer::label_priority);
+    f.field("labelBold", &eng::render::Renderer::label_bold);
     f.field("blendShapeWeights", &eng::render::Renderer::blend_shape_weights);
 }

@@ -38,13 +38,22 @@ class Renderer : public Component {
     glm::vec4 colour{0.8f, 0.8f, 0.8f, 1.0f};
     /// Shared material (optional): float properties the renderer does not override come from it.
     Ref<Material> material;
-    /// Text shown above the object as a world label (none when empty).
+    /// Player-facing text shown above the object as a world label (none when empty). It goes
+    /// through the label pass like every world label (engine/ui/label_pass.h): sized by distance
+    /// within [label_min_size, label_max_size], never drawn over another label.
     std::string label;
     /// Where the label sits, relative to the top centre of the world bounds.
     glm::vec3 label_offset{0.0f, 0.4f, 0.0f};
     glm::vec4 label_colour{1.0f};
-    /// Label height in pixels.
+    /// Drawn behind the label's text (alpha 0: none).
+    glm::vec4 label_background{0.06f, 0.07f, 0.09f, 0.6f};
+    /// Pixels per em at the label pass's reference distance and screen height, and the limits.
     float label_size = 22.0f;
+    float label_min_size = 11.0f;
+    float label_max_size = 28.0f;
+    /// Where labels would overlap, the higher priority keeps its place.
+    int label_priority = 0;
+    bool label_bold = true;
     /// Blend-shape weights by index, as authored ("blendShapeWeights"); read through
     /// `blend_shape_weight`, which keeps them in [0, 100].
     std::vector<float> blend_shape_weights;

@@ -7,8 +7,9 @@
 #include "engine/data/fields.h"
 #include "engine/input/devices.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng::ui {
@@ -22,7 +23,7 @@ void drive(Transform& t, const glm::vec3& position, const glm::quat& rotation, c
 }
 
 void lay_out_children(RectTransform& parent) {
-    if (auto* group = parent.get_component<HorizontalLayoutGroup>(); group && group->is_active_and_enabled())
+    if (auto* group = parent.get_component<LayoutGroup>(); group && group->is_active_and_enabled())
         group->arrange();
     for (Transform* child : parent.transform().children()) {
         SceneObject& o = child->scene_object();
@@ -64,7 +65,12 @@ render::Camera* Canvas::event_camera() const {
     return nullptr;
 }
 
-float Canvas::effective_scale() const { return std::isfinite(scale_factor) ? std::max(scale_factor, 0.001f) : 1.0f; }
+float Canvas::effective_scale() const {
+    if (effective_mode() != RenderMode::world && is_root())
+        if (const auto* scaler = get_component<CanvasScaler>(); scaler && scaler->is_active_and_enabled())
+            return scaler->scale_for(input::screen().size());
+    return std::isfinite(scale_factor) ? std::max(scale_factor, 0.001f) : 1.0f;
+}
 
 glm::vec2 Canvas::canvas_size() const {
     if (effective_mode() == RenderMode::world) {

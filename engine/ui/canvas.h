@@ -49,7 +49,8 @@ public:
     /// The camera pointer events and conversions use: null for overlays, `camera` for screen
     /// camera mode, `camera` or the main camera for world mode.
     render::Camera* event_camera() const;
-    /// `scale_factor`, kept at or above 0.001.
+    /// `scale_factor`, kept at or above 0.001; a root screen canvas with an enabled CanvasScaler
+    /// takes the scaler's scale for the current screen instead.
     float effective_scale() const;
     /// Size of the root rectangle in canvas units: the screen size over the scale factor in screen
     /// modes, the RectTransform's size_delta in world mode (100 × 100 without one).

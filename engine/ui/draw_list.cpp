@@ -4,29 +4,31 @@
 #include <limits>
 
 #include "engine/core/world.h"
-#include "engine/render/renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tree.h"
-#include "engine/ui/world_label.h"
 
 namespace eng::ui {
 namespace {
 
-/// The screen box of a rectangle; false when a corner is behind the camera.
-bool screen_box(RectTransform& rt, const render::Camera* camera, glm::vec2& min, glm::vec2& max) {
+/// The screen corners of a rectangle and the box around them; false when a corner is behind the
+/// camera.
+bool screen_box(RectTransform& rt, const render::Camera* camera, UiDrawItem& item) {
     const auto corners = rt.world_corners();
-    min = glm::vec2(std::numeric_limits<float>::max());
-    max = glm::vec2(std::numeric_limits<float>::lowest());
-    for (const glm::vec3& c : corners) {
-        const glm::vec3 s = world_to_screen_point(camera, c);
+    glm::vec2 min(std::numeric_limits<float>::max()), max(std::numeric_limits<float>::lowest());
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const glm::vec3 s = world_to_screen_point(camera, corners[i]);
         if (s.z <= 0.0f) return false;
+        item.corners[i] = glm::vec2(s);
         min = glm::min(min, glm::vec2(s));
         max = glm::max(max, glm::vec2(s));
     }
+    item.min = min;
+    item.size = max - min;
     return true;
 }
 
@@ -52,21 +54,36 @@ void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out) {
         graphics_in_draw_order(*canvas, graphics);
         for (const Graphic* g : graphics) {
             RectTransform* rt = g->rect_transform();
-            glm::vec2 min, max;
-            if (!rt || !screen_box(*rt, camera, min, max)) continue;
             UiDrawItem item;
+            if (!rt || !screen_box(*rt, camera, item)) continue;
+            if (const auto clip = mask_clip(g->scene_object(), camera)) {
+                const glm::vec2 lo = glm::max(clip->min, item.min), hi = glm::min(clip->max, item.min + item.size);
+                if (!(hi.x > lo.x && hi.y > lo.y)) continue;  // wholly masked
+                item.clipped = true;
+                item.clip_min = clip->min;
+                item.clip_max = clip->max;
+            }
             item.graphic = g;
-            item.min = min;
-            item.size = max - min;
             item.colour = g->display_colour();
             if (const auto* image = dynamic_cast<const Image*>(g)) {
+                item.sprite = image->sprite_id();
                 item.fill = image->clamped_fill();
+                item.fill_method = image->fill_method;
+                item.fill_origin = image->fill_origin;
+                item.fill_clockwise = image->fill_clockwise;
+                item.preserve_aspect = image->preserve_aspect;
+                item.corner_radius = std::max(image->corner_radius, 0.0f) * pixels_per_unit(*rt, camera);
             } else if (const auto* label = dynamic_cast<const TextLabel*>(g)) {
                 if (label->text.empty()) continue;
+                const float ppu = pixels_per_unit(*rt, camera);
                 item.kind = UiDrawItem::Kind::text;
                 item.text = &label->text;
-                item.text_pixels = label->font_size * pixels_per_unit(*rt, camera);
+                item.text_pixels = label->font_size * ppu;
+                item.min_text_pixels = std::min(label->min_font_size, label->font_size) * ppu;
                 item.align = label->alignment;
+                item.overflow = label->overflow;
+                item.bold = label->bold;
+                item.rich_text = label->rich_text;
             } else {
                 continue;
             }
@@ -75,18 +92,14 @@ void build_ui_draw_list(const World& world, std::vector<UiDrawItem>& out) {
     }
 }
 
-void collect_world_labels(const World& world, std::vector<WorldLabelItem>& out) {
+void hud_areas(const std::vector<UiDrawItem>& items, std::vector<glm::vec4>& out) {
     out.clear();
-    std::vector<WorldLabel*> labels;
-    world.find_all<WorldLabel>(labels);
-    for (const WorldLabel* l : labels)
-        if (l->is_active_and_enabled() && !l->text.empty() && l->has_anchor())
-            out.push_back({l->world_position(), &l->text, l->colour, l->size});
-    std::vector<render::Renderer*> shapes;
-    world.find_all<render::Renderer>(shapes);
-    for (const render::Renderer* s : shapes)
-        if (s->is_active_and_enabled() && !s->label.empty())
-            out.push_back({s->label_position(), &s->label, s->label_colour, s->label_size});
+    for (const UiDrawItem& item : items) {
+        if (!(item.colour.w > 0.05f)) continue;
+        glm::vec2 lo = item.min, hi = item.min + item.size;
+        if (item.clipped) lo = glm::max(lo, item.clip_min), hi = glm::min(hi, item.clip_max);
+        if (hi.x > lo.x && hi.y > lo.y) out.push_back({lo, hi});
+    }
 }
 
 }  // namespace eng::ui

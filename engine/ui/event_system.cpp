@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_conversions.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tree.h"
 
@@ -29,6 +30,19 @@ I* live(const Ref<Component>& ref) {
     return dynamic_cast<I*>(c);
 }
 
+/// Calls `call` on every active, enabled `I` of `object`.
+template <class I, class Call>
+void each_handler(SceneObject& object, Call call) {
+    for (const auto& c : object.components())
+        if (auto* h = dynamic_cast<I*>(c.get()); h && c->is_active_and_enabled()) call(*h);
+}
+
+bool is_ancestor_or_self(const SceneObject* a, const SceneObject* of) {
+    for (const Transform* t = of ? &of->transform() : nullptr; t; t = t->parent())
+        if (&t->scene_object() == a) return true;
+    return false;
+}
+
 }  // namespace
 
 EventSystem& EventSystem::current() { return World::current().system<EventSystem>(); }
@@ -42,6 +56,9 @@ void EventSystem::pointer_down(PointerId id, glm::vec2 screen) { queue_.push_bac
 void EventSystem::pointer_move(PointerId id, glm::vec2 screen) { queue_.push_back({Kind::move, id, screen}); }
 void EventSystem::pointer_up(PointerId id, glm::vec2 screen) { queue_.push_back({Kind::up, id, screen}); }
 void EventSystem::pointer_cancel(PointerId id) { queue_.push_back({Kind::cancel, id, {}}); }
+void EventSystem::pointer_scroll(PointerId id, glm::vec2 screen, glm::vec2 delta) {
+    queue_.push_back({Kind::scroll, id, screen, delta});
+}
 
 UiHit EventSystem::raycast(glm::vec2 screen) {
     World* world = World::current_or_null();
@@ -55,9 +72,11 @@ UiHit EventSystem::raycast(glm::vec2 screen) {
         if (!camera && canvas.effective_mode() != RenderMode::screen_overlay) continue;
         canvas.update_layout();
         graphics_in_draw_order(canvas, graphics);
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->accepts_hits() && rect_contains_screen_point(*(*g)->rect_transform(), screen, camera))
-                return {*g, camera};
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->accepts_hits() || !rect_contains_screen_point(*(*g)->rect_transform(), screen, camera)) continue;
+            if (const auto clip = mask_clip((*g)->scene_object(), camera); clip && !clip->contains(screen)) continue;
+            return {*g, camera};
+        }
     }
     return {};
 }
@@ -94,6 +113,7 @@ PointerEvent EventSystem::event_for(const Pointer& p, glm::vec2 delta) const {
     e.press_position = p.press_position;
     e.pressed_object = p.pressed_object;
     e.camera = p.camera.get();
+    e.dragging = p.dragging;
     return e;
 }
 
@@ -113,24 +133,73 @@ void EventSystem::dispatch(const Queued& q) {
             press(p, q.position);
             break;
         }
-        case Kind::move: {
-            Pointer& p = pointer(q.id);
-            const glm::vec2 delta = q.position - p.position;
-            p.position = q.position;
-            if (p.pressed && delta != glm::vec2(0.0f))
-                if (auto* h = live<IDragHandler>(p.drag_handler)) h->on_drag(event_for(p, delta));
-            break;
-        }
+        case Kind::move: move(pointer(q.id), q.position); break;
         case Kind::up:
         case Kind::cancel: {
             Pointer* p = find_pointer(q.id);
             if (!p) break;
             release(*p, q.kind == Kind::up ? q.position : p->position, q.kind == Kind::cancel);
-            if (q.id != input::Touchscreen::mouse_touch_id)
+            if (q.id != input::Touchscreen::mouse_touch_id) {
+                hover(*p, nullptr);  // a finger that lifts is over nothing
                 std::erase_if(pointers_, [&](const Pointer& x) { return x.id == q.id && !x.pressed; });
+            }
+            break;
+        }
+        case Kind::scroll: {
+            Pointer& p = pointer(q.id);
+            const UiHit hit = raycast(q.position);
+            p.position = q.position;
+            if (auto* h = dynamic_cast<IScrollHandler*>(find_handler<IScrollHandler>(hit ? &hit.graphic->scene_object() : nullptr))) {
+                PointerEvent e = event_for(p, {});
+                e.scroll_delta = q.delta;
+                e.camera = hit.camera;
+                h->on_scroll(e);
+            }
             break;
         }
     }
+}
+
+void EventSystem::hover(Pointer& p, SceneObject* now) {
+    SceneObject* before = p.hovered.get();
+    if (before == now) return;
+    p.hovered = Ref<SceneObject>(now);
+    const PointerEvent e = event_for(p, {});
+    // Left: from the old object up to (not including) the first ancestor the new one shares.
+    for (Transform* t = before ? &before->transform() : nullptr; t; t = t->parent()) {
+        if (is_ancestor_or_self(&t->scene_object(), now)) break;
+        each_handler<IPointerExitHandler>(t->scene_object(), [&](IPointerExitHandler& h) { h.on_pointer_exit(e); });
+    }
+    // Entered: outermost first, down to the new object.
+    static std::vector<SceneObject*> entered;  // one thread; reused
+    entered.clear();
+    for (Transform* t = now ? &now->transform() : nullptr; t; t = t->parent()) {
+        if (is_ancestor_or_self(&t->scene_object(), before)) break;
+        entered.push_back(&t->scene_object());
+    }
+    for (auto o = entered.rbegin(); o != entered.rend(); ++o)
+        each_handler<IPointerEnterHandler>(**o, [&](IPointerEnterHandler& h) { h.on_pointer_enter(e); });
+}
+
+void EventSystem::move(Pointer& p, glm::vec2 position) {
+    const glm::vec2 delta = position - p.position;
+    p.position = position;
+    const UiHit hit = raycast(position);
+    hover(p, hit ? &hit.graphic->scene_object() : nullptr);
+    if (!p.pressed || delta == glm::vec2(0.0f)) return;
+    if (!p.dragging && glm::length(position - p.press_position) >= drag_threshold) {
+        p.dragging = true;
+        if (auto* h = live<IBeginDragHandler>(p.begin_drag_handler)) h->on_begin_drag(event_for(p, delta));
+        // A drag taken by something other than what would be clicked ends the press: no click.
+        const Component* drag = p.drag_handler.get();
+        const Component* click = p.click_handler.get();
+        if (drag && click && &drag->scene_object() != &click->scene_object()) {
+            if (auto* up = live<IPointerUpHandler>(p.up_handler)) up->on_pointer_up(event_for(p, {}));
+            p.up_handler.reset();
+            p.click_handler.reset();
+        }
+    }
+    if (auto* h = live<IDragHandler>(p.drag_handler)) h->on_drag(event_for(p, delta));
 }
 
 void EventSystem::press(Pointer& p, glm::vec2 position) {
@@ -138,12 +207,16 @@ void EventSystem::press(Pointer& p, glm::vec2 position) {
     SceneObject* object = hit ? &hit.graphic->scene_object() : nullptr;
     p.position = p.press_position = position;
     p.pressed = true;
+    p.dragging = false;
     p.began_over_ui = object != nullptr;
     p.pressed_object = Ref<SceneObject>(object);
     p.camera = Ref<render::Camera>(hit.camera);
+    hover(p, object);
     p.up_handler = Ref<Component>(find_handler<IPointerUpHandler>(object));
     p.click_handler = Ref<Component>(find_handler<IPointerClickHandler>(object));
     p.drag_handler = Ref<Component>(find_handler<IDragHandler>(object));
+    p.begin_drag_handler = Ref<Component>(find_handler<IBeginDragHandler>(object));
+    p.end_drag_handler = Ref<Component>(find_handler<IEndDragHandler>(object));
     if (auto* h = dynamic_cast<IPointerDownHandler*>(find_handler<IPointerDownHandler>(object)))
         h->on_pointer_down(event_for(p, {}));
 }
@@ -155,15 +228,21 @@ void EventSystem::release(Pointer& p, glm::vec2 position, bool cancel) {
     p.pressed = false;
     const PointerEvent event = event_for(p, delta);
     const Ref<Component> click = p.click_handler;
+    const Ref<Component> end_drag = p.dragging ? p.end_drag_handler : Ref<Component>();
     if (auto* h = live<IPointerUpHandler>(p.up_handler)) h->on_pointer_up(event);
     p.up_handler.reset();
     p.click_handler.reset();
     p.drag_handler.reset();
-    if (cancel) return;
-    const UiHit hit = raycast(position);
-    Component* now = find_handler<IPointerClickHandler>(hit ? &hit.graphic->scene_object() : nullptr);
-    if (now && now == click.get())
-        if (auto* h = live<IPointerClickHandler>(click)) h->on_pointer_click(event);
+    p.begin_drag_handler.reset();
+    p.end_drag_handler.reset();
+    p.dragging = false;
+    if (!cancel) {
+        const UiHit hit = raycast(position);
+        Component* now = find_handler<IPointerClickHandler>(hit ? &hit.graphic->scene_object() : nullptr);
+        if (now && now == click.get())
+            if (auto* h = live<IPointerClickHandler>(click)) h->on_pointer_click(event);
+    }
+    if (auto* h = live<IEndDragHandler>(end_drag)) h->on_end_drag(event);
 }
 
 }  // namespace eng::ui

@@ -4,12 +4,21 @@
 /// after the devices are latched, the queue is dispatched in order:
 ///
 ///   down    the topmost graphic under the pointer that accepts hits is the pressed object; the
-///           nearest IPointerDownHandler on it or an ancestor gets `on_pointer_down`; the up, click
-///           and drag handlers are chosen the same way and kept for this press
-///   move    while pressed and moved: the drag handler's `on_drag`
+///           nearest IPointerDownHandler on it or an ancestor gets `on_pointer_down`; the up,
+///           click, drag, begin-drag and end-drag handlers are chosen the same way and kept for
+///           this press
+///   move    while pressed and moved: the drag handler's `on_drag`; once the pointer is
+///           `drag_threshold` pixels from where it went down, the begin-drag handler's
+///           `on_begin_drag` — and if the drag belongs to another object than the click (a scroll
+///           view around a button), the press is released (`on_pointer_up`) and will not click
 ///   up      the up handler's `on_pointer_up`; then, when the topmost graphic under the release
-///           leads to the same click handler, its `on_pointer_click`
-///   cancel  the up handler's `on_pointer_up`, no click
+///           leads to the same click handler, its `on_pointer_click`; then `on_end_drag`
+///   cancel  the up handler's `on_pointer_up` and `on_end_drag`, no click
+///   scroll  the nearest IScrollHandler above the graphic under the pointer gets `on_scroll`
+///
+/// Hovering: after every event of a pointer the object under it is compared with the one before;
+/// every object left (deepest first) has its IPointerExitHandlers called, every object entered
+/// (outermost first) its IPointerEnterHandlers. A finger leaves everything when it lifts.
 ///
 /// Handlers are components that are active and enabled when called; a destroyed one is skipped.
 /// Hit-testing (`raycast`) lays out the canvases first and tests graphics topmost first (see
@@ -46,6 +55,10 @@ public:
     void pointer_move(PointerId id, glm::vec2 screen);
     void pointer_up(PointerId id, glm::vec2 screen);
     void pointer_cancel(PointerId id);
+    /// The scroll wheel moved by `delta` with the pointer at `screen`.
+    void pointer_scroll(PointerId id, glm::vec2 screen, glm::vec2 delta);
+    /// Pixels a held pointer moves before it drags.
+    float drag_threshold = 10.0f;
     /// Events injected and not yet dispatched.
     std::size_t pending_events() const { return queue_.size(); }
 
@@ -69,11 +82,12 @@ public:
     int order() const override { return -50; }
 
 private:
-    enum class Kind : std::uint8_t { down, move, up, cancel };
+    enum class Kind : std::uint8_t { down, move, up, cancel, scroll };
     struct Queued {
         Kind kind;
         PointerId id;
         glm::vec2 position;
+        glm::vec2 delta{0.0f};
     };
     struct Pointer {
         PointerId id = 0;
@@ -81,9 +95,11 @@ private:
         glm::vec2 press_position{0.0f};
         bool pressed = false;
         bool began_over_ui = false;
+        bool dragging = false;
         Ref<SceneObject> pressed_object;
+        Ref<SceneObject> hovered;
         Ref<render::Camera> camera;
-        Ref<Component> up_handler, click_handler, drag_handler;
+        Ref<Component> up_handler, click_handler, drag_handler, begin_drag_handler, end_drag_handler;
     };
 
     Pointer& pointer(PointerId id);
@@ -92,6 +108,8 @@ private:
     void dispatch(const Queued& q);
     void press(Pointer& p, glm::vec2 position);
     void release(Pointer& p, glm::vec2 position, bool cancel);
+    void move(Pointer& p, glm::vec2 position);
+    void hover(Pointer& p, SceneObject* now);
 
     std::vector<Queued> queue_;
     std::vector<Queued> dispatching_;

@@ -49,6 +49,10 @@ void PointerFeed::move(PointerId id, glm::vec2 screen) {
     }
 }
 
+void PointerFeed::scroll(PointerId id, glm::vec2 screen, glm::vec2 delta) {
+    if (EventSystem* events = EventSystem::find()) events->pointer_scroll(id, screen, delta);
+}
+
 void PointerFeed::up(PointerId id, glm::vec2 screen) {
     Press* p = find(id);
     if (!p) return;

@@ -23,6 +23,8 @@ public:
     void down(PointerId id, glm::vec2 screen);
     /// A pointer moves (held, or the mouse hovering).
     void move(PointerId id, glm::vec2 screen);
+    /// The scroll wheel turns with the pointer at a screen position (to the UI only).
+    void scroll(PointerId id, glm::vec2 screen, glm::vec2 delta);
     /// A pointer is released.
     void up(PointerId id, glm::vec2 screen);
     /// Every held pointer is cancelled (focus lost): the UI gets cancels, the touchscreen ends.

@@ -34,6 +34,10 @@ struct PointerEvent {
     /// The camera of the canvas the pointer went down on; null for screen overlays. Valid during
     /// the call only.
     render::Camera* camera = nullptr;
+    /// Scroll events: the wheel's movement (y positive away from the user).
+    glm::vec2 scroll_delta{0.0f};
+    /// Whether the pointer is dragging: it moved the drag threshold since it went down.
+    bool dragging = false;
 };
 
 /// Receives the press of a pointer that went down on this object (or a descendant).
@@ -62,6 +66,41 @@ class IDragHandler {
 public:
     virtual ~IDragHandler() = default;
     virtual void on_drag(const PointerEvent& event) = 0;
+};
+
+/// Told when a pointer comes over this object or a descendant (hovering, or a finger landing).
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void on_pointer_enter(const PointerEvent& event) = 0;
+};
+
+/// Told when a pointer is no longer over this object or any descendant (or a finger lifts).
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void on_pointer_exit(const PointerEvent& event) = 0;
+};
+
+/// Told once when a pointer that went down on this object has moved the drag threshold.
+class IBeginDragHandler {
+public:
+    virtual ~IBeginDragHandler() = default;
+    virtual void on_begin_drag(const PointerEvent& event) = 0;
+};
+
+/// Told when that drag ends (the pointer is released or cancelled).
+class IEndDragHandler {
+public:
+    virtual ~IEndDragHandler() = default;
+    virtual void on_end_drag(const PointerEvent& event) = 0;
+};
+
+/// Receives the scroll wheel over this object (or a descendant).
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void on_scroll(const PointerEvent& event) = 0;
 };
 
 }  // namespace eng::ui

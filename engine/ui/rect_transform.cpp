@@ -4,7 +4,7 @@
 
 #include "engine/data/fields.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_group.h"
 
 namespace eng::ui {
 
@@ -45,7 +45,7 @@ void RectTransform::refresh() {
     RectTransform* p = parent_rect();
     if (!p) return;
     p->refresh();
-    if (auto* group = p->get_component<HorizontalLayoutGroup>(); group && group->is_active_and_enabled())
+    if (auto* group = p->get_component<LayoutGroup>(); group && group->is_active_and_enabled())
         group->arrange();
     place_in(*p);
 }

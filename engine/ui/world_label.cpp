@@ -18,5 +18,10 @@ WK_COMPONENT(eng::ui::WorldLabel, "Engine.UI.WorldLabel") {
     f.field("offset", &eng::ui::WorldLabel::offset);
     f.field("text", &eng::ui::WorldLabel::text);
     f.field("colour", &eng::ui::WorldLabel::colour);
+    f.field("background", &eng::ui::WorldLabel::background);
     f.field("size", &eng::ui::WorldLabel::size);
+    f.field("minSize", &eng::ui::WorldLabel::min_size);
+    f.field("maxSize", &eng::ui::WorldLabel::max_size);
+    f.field("priority", &eng::ui::WorldLabel::priority);
+    f.field("bold", &eng::ui::WorldLabel::bold);
 }

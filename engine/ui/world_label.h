@@ -1,7 +1,9 @@
 #pragma once
-/// A text shown on the screen over a point of the world that follows a scene object: drawn at the
-/// main camera's projection of `target position + offset`, at a fixed pixel size, never when the
-/// point is behind the camera, and not once the followed object is gone.
+/// A text shown on the screen over a point of the world that follows a scene object. It is placed
+/// by the label pass (label_pass.h): at the main camera's projection of `target position +
+/// offset`, sized by its distance within [min_size, max_size], never when the point is behind the
+/// camera or off the screen, and never over another label: where two would overlap, the one with
+/// the lower priority moves aside or is hidden. Not drawn once the followed object is gone.
 #include <string>
 
 #include <glm/glm.hpp>
@@ -16,10 +18,19 @@ public:
     Ref<SceneObject> target;
     /// World offset from the followed object's position.
     glm::vec3 offset{0.0f, 1.0f, 0.0f};
+    /// The player-facing text (authored; rich-text tags allowed).
     std::string text;
     glm::vec4 colour{1.0f};
-    /// Glyph height in pixels.
+    /// Drawn behind the text, a rounded plate (alpha 0: none).
+    glm::vec4 background{0.06f, 0.07f, 0.09f, 0.6f};
+    /// Pixels per em at the label pass's reference distance and screen height.
     float size = 24.0f;
+    /// Limits of the drawn size in pixels per em, whatever the distance.
+    float min_size = 11.0f;
+    float max_size = 36.0f;
+    /// Where labels would overlap, the higher priority keeps its place.
+    int priority = 0;
+    bool bold = true;
 
     /// Replaces the text.
     void set_text(std::string value) { text = std::move(value); }

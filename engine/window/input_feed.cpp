@@ -68,6 +68,9 @@ void InputFeed::feed(const Event& e, glm::ivec2 drawable) {
                 mouse.release(input::MouseButton::right);
             }
             break;
+        case EventType::mouse_wheel:
+            if (!overlay_pointer_) pointers_.scroll(mouse_pointer, e.position, e.delta);
+            break;
         case EventType::finger_down:
             if (!overlay_pointer_) pointers_.down(e.finger, e.position * size);
             break;

@@ -3,36 +3,10 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/text/fonts.h"
+#include "engine/window/ui_drawing.h"
 
 namespace eng::window {
-namespace {
-
-TextAlign to_overlay_align(ui::TextAlign align) {
-    switch (align) {
-        case ui::TextAlign::left:
-            return TextAlign::left;
-        case ui::TextAlign::centre:
-            return TextAlign::centre;
-        case ui::TextAlign::right:
-            return TextAlign::right;
-    }
-    return TextAlign::centre;
-}
-
-glm::vec2 text_anchor(const ui::UiDrawItem& item) {
-    const float y = item.min.y + item.size.y * 0.5f;
-    switch (item.align) {
-        case ui::TextAlign::left:
-            return {item.min.x, y};
-        case ui::TextAlign::right:
-            return {item.min.x + item.size.x, y};
-        case ui::TextAlign::centre:
-            break;
-    }
-    return {item.min.x + item.size.x * 0.5f, y};
-}
-
-}  // namespace
 
 void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
     const render::Camera* main = render::Camera::main();
@@ -66,21 +40,13 @@ void SceneDrawer::draw_world(Renderer& renderer) {
 
 void SceneDrawer::draw_overlay(World& world, Overlay& overlay, bool with_camera) {
     overlay.begin_frame();
-    if (with_camera) {
-        const Camera view = render::Camera::main()->view();
-        ui::collect_world_labels(world, labels_);
-        for (const ui::WorldLabelItem& l : labels_)
-            overlay.world_text(view, l.world, *l.text, l.colour, l.pixels);
-    }
     ui::build_ui_draw_list(world, items_);
-    for (const ui::UiDrawItem& item : items_) {
-        if (item.kind == ui::UiDrawItem::Kind::image) {
-            overlay.image({item.min, item.size}, item.colour, item.fill);
-        } else {
-            overlay.text(text_anchor(item), *item.text, item.colour, item.text_pixels,
-                         to_overlay_align(item.align));
-        }
+    if (with_camera) {
+        ui::hud_areas(items_, hud_);
+        labels_.run(world, *render::Camera::main(), overlay.screen_size(), text::fonts().faces(), hud_);
+        draw_world_labels(overlay, labels_);
     }
+    draw_ui_items(overlay, items_);
     overlay.end_frame();
 }
 

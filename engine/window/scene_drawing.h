@@ -12,6 +12,7 @@
 
 #include "engine/render/scene_draws.h"
 #include "engine/ui/draw_list.h"
+#include "engine/ui/label_pass.h"
 #include "engine/window/fx_drawing.h"
 #include "engine/window/overlay.h"
 #include "engine/window/renderer.h"
@@ -28,6 +29,8 @@ class SceneDrawer {
     /// One frame: renderer frame, then overlay frame. Does not present.
     void draw(World& world, Renderer& renderer, Overlay& overlay);
 
+    /// The world labels as the last frame placed them.
+    const ui::LabelPass& labels() const { return labels_; }
     /// How many meshes the last frame drew.
     std::size_t shapes_drawn() const { return shapes_drawn_; }
     /// What the last frame drew of the world.
@@ -41,7 +44,8 @@ class SceneDrawer {
 
     render::SceneDraws scene_;
     std::vector<ui::UiDrawItem> items_;
-    std::vector<ui::WorldLabelItem> labels_;
+    ui::LabelPass labels_;
+    std::vector<glm::vec4> hud_;
     FxDrawer fx_;
     std::size_t shapes_drawn_ = 0;
     bool warned_no_camera_ = false;

@@ -3,11 +3,20 @@
 #include "engine/core/world.h"
 #include "engine/input/devices.h"
 #include "engine/input/input_step.h"
+#include "engine/text/fonts.h"
 #include "engine/ui/event_system.h"
 
 namespace eng::window {
 
 SceneView::SceneView(World& world, const SceneViewSettings& settings) : world_(world) {
+    // The project's fonts, where it names them; a style it leaves out keeps the default.
+    const ProjectSettings& project = world.project();
+    if (!project.font_regular.empty() || !project.font_bold.empty()) {
+        const text::FontFiles defaults = text::default_font_files();
+        text::fonts().set_files({project.font_regular.empty() ? defaults.regular : project.font_regular,
+                                 project.font_bold.empty() ? defaults.bold : project.font_bold,
+                                 "fonts in " + project.fonts_file});
+    }
     window_ = std::make_unique<Window>(settings.window);
     renderer_ = std::make_unique<Renderer>(*window_);
     overlay_ = std::make_unique<Overlay>(*window_, settings.overlay);

@@ -114,6 +114,16 @@ void translate_event(const SDL_Event& event, const EventContext& context, std::v
             e.delta = {float(event.motion.xrel) * scale.x, -float(event.motion.yrel) * scale.y};
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID || !ours(context, event.wheel.windowID)) {
+                return;
+            }
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            e.type = EventType::mouse_wheel;
+            e.position = to_pixels(context, event.wheel.mouseX, event.wheel.mouseY);
+            e.delta = {event.wheel.preciseX * flip, event.wheel.preciseY * flip};
+            break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:

@@ -35,6 +35,7 @@ enum class EventType : std::uint8_t {
     mouse_down,     ///< `button`, `position`
     mouse_up,       ///< `button`, `position`
     mouse_motion,   ///< `position`, `delta` (pixels, y up)
+    mouse_wheel,    ///< `position` (the mouse's), `delta` (wheel steps, y positive away from the user)
     finger_down,    ///< `finger`, `position` (normalised)
     finger_motion,  ///< `finger`, `position`, `delta` (normalised)
     finger_up,      ///< `finger`, `position` (normalised)

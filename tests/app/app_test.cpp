@@ -94,8 +94,9 @@ TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {
     const eng::window::Image image = eng::window::read_png(png);
     EXPECT_EQ(image.width, 180);
     EXPECT_EQ(image.height, 320);
-    // The demo's button sits at the bottom centre in its orange.
-    const glm::u8vec4 button = image.pixel_at_screen({90, 45});
+    // The demo's button sits at the bottom centre in its orange: 240 × 80 at 40 above the bottom
+    // of the 540 × 960 the canvas is authored for, a third of that here.
+    const glm::u8vec4 button = image.pixel_at_screen({90, 25});
     EXPECT_GT(button.x, 200);
     EXPECT_LT(button.z, 80);
 

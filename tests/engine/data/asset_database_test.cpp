@@ -182,4 +182,27 @@ TEST_F(Data, BrokenFilesAreRefusedWithFileAndPath) {
     }
 }
 
+TEST_F(Data, ProjectFontsResolveAgainstTheContentFolderAndBadEntriesAreRefused) {
+    db.load_texts({{"content/project.json", R"({"fonts": {"regular": "fonts/ui.ttf", "bold": "/usr/share/b.ttf"}})"}});
+    EXPECT_EQ(h.world().project().font_regular, "content/fonts/ui.ttf");
+    EXPECT_EQ(h.world().project().font_bold, "/usr/share/b.ttf");
+    EXPECT_EQ(h.world().project().fonts_file, "content/project.json");
+    const BadCase cases[] = {
+        {"not an object", R"({"fonts": "ui.ttf"})", "$.fonts", "expected an object"},
+        {"unknown style", R"({"fonts": {"italic": "i.ttf"}})", "$.fonts.italic", "unknown font style"},
+        {"empty path", R"({"fonts": {"bold": ""}})", "$.fonts.bold", "expected a font file path"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        try {
+            db.load_texts({{"project.json", c.text}});
+            ADD_FAILURE() << "accepted";
+        } catch (const eng::DataError& e) {
+            EXPECT_EQ(e.file(), "project.json");
+            EXPECT_EQ(e.path(), c.path);
+            EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.problem();
+        }
+    }
+}
+
 }  // namespace

@@ -3,16 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/devices.h"
-#include "engine/render/shape_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/sprites.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
-#include "engine/ui/world_label.h"
 
 namespace {
 
@@ -75,38 +76,76 @@ TEST_F(Drawing, OverlayGraphicsBecomeScreenBoxesInDrawingOrderWithDisplayColours
     EXPECT_EQ(items[1].colour, b.disabled_colour);
 }
 
-TEST_F(Drawing, WorldLabelsFollowTheirTargetAndVanishWithIt) {
-    auto& target = h.world().create_object("Target");
-    target.transform().set_position({1, 0, 2});
-    auto& tag = h.world().create_object("Tag");
-    auto& label = tag.add_component<eng::ui::WorldLabel>();
-    label.target = &target;
-    label.text = "hello";
-    label.offset = {0, 2, 0};
-    auto& own = h.world().create_object("Own");
-    own.transform().set_position({5, 0, 0});
-    own.add_component<eng::ui::WorldLabel>().text = "me";
-    auto& shape = h.world().create_object("Crate");
-    auto& renderer = shape.add_component<eng::render::ShapeRenderer>();
-    renderer.size = {2, 2, 2};
-    renderer.label = "crate";
+TEST_F(Drawing, ImagesCarryTheirSpriteFillAndCornersAndMasksCutAndCull) {
+    auto& root = h.world().create_object("Canvas");
+    root.add_component<eng::ui::RectTransform>();
+    root.add_component<eng::ui::Canvas>().scale_factor = 2;
+    auto& ring = ui_object("Ring", &root.transform(), {10, 10}, {40, 40});
+    ring.transform().set_local_rotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 0, 1)));
+    auto& image = ring.add_component<eng::ui::Image>();
+    image.sprite = "ring";
+    image.fill_amount = 0.25f;
+    image.fill_method = eng::ui::FillMethod::radial;
+    image.fill_origin = 2;
+    image.fill_clockwise = false;
+    image.corner_radius = 5;
+    auto& window = ui_object("Window", &root.transform(), {100, 100}, {100, 50});  // [200, 400) × [200, 300) px
+    window.add_component<eng::ui::RectMask>();
+    ui_object("Half", &window.transform(), {50, 0}, {100, 50}).add_component<eng::ui::Image>();
+    ui_object("Out", &window.transform(), {0, 60}, {20, 20}).add_component<eng::ui::Image>();
 
-    std::vector<eng::ui::WorldLabelItem> labels;
-    eng::ui::collect_world_labels(h.world(), labels);
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].world, glm::vec3(1, 2, 2));
-    EXPECT_EQ(labels[1].world, glm::vec3(5, 1, 0));
-    EXPECT_EQ(*labels[2].text, "crate");
-    EXPECT_EQ(labels[2].world, glm::vec3(0, 1, 0) + renderer.label_offset) << "above the shape's top";
+    eng::ui::build_ui_draw_list(h.world(), items);
+    ASSERT_EQ(items.size(), 2u) << "an image wholly outside its mask is not drawn";
+    const UiDrawItem& r = items[0];
+    EXPECT_EQ(r.sprite, eng::ui::find_sprite("ring"));
+    EXPECT_EQ(r.fill, 0.25f);
+    EXPECT_EQ(r.fill_method, eng::ui::FillMethod::radial);
+    EXPECT_EQ(r.fill_origin, 2);
+    EXPECT_FALSE(r.fill_clockwise);
+    EXPECT_FLOAT_EQ(r.corner_radius, 10.0f) << "canvas units times the scale";
+    // Turned a quarter about its pivot (its bottom-left corner, at (20, 20) px): its bottom-left
+    // corner stays, its bottom-right goes to the top.
+    EXPECT_NEAR(r.corners[0].x, 20, 1e-3);
+    EXPECT_NEAR(r.corners[0].y, 20, 1e-3);
+    EXPECT_NEAR(r.corners[3].x, 20, 1e-3);
+    EXPECT_NEAR(r.corners[3].y, 100, 1e-3);
+    EXPECT_FALSE(r.clipped);
+    const UiDrawItem& half = items[1];
+    EXPECT_TRUE(half.clipped);
+    EXPECT_EQ(half.clip_min, glm::vec2(200, 200));
+    EXPECT_EQ(half.clip_max, glm::vec2(400, 300));
+    EXPECT_EQ(half.min, glm::vec2(300, 200)) << "the item keeps its own box; the back end cuts it";
+}
 
-    target.transform().set_position({3, 0, 0});
-    eng::ui::collect_world_labels(h.world(), labels);
-    EXPECT_EQ(labels[0].world, glm::vec3(3, 2, 0));
-    h.world().destroy(target);
-    h.step();
-    eng::ui::collect_world_labels(h.world(), labels);
-    ASSERT_EQ(labels.size(), 2u);
-    EXPECT_EQ(*labels[0].text, "me");
+TEST_F(Drawing, ACanvasScalerKeepsTheUiInProportionWithTheScreen) {
+    auto& root = h.world().create_object("Canvas");
+    root.add_component<eng::ui::RectTransform>();
+    root.add_component<eng::ui::Canvas>();
+    auto& scaler = root.add_component<eng::ui::CanvasScaler>();
+    scaler.reference_resolution = {800, 600};
+    auto& label = ui_object("Title", &root.transform(), {0, 0}, {200, 50}).add_component<eng::ui::TextLabel>();
+    label.text = "Woldkeep";
+    label.font_size = 20;
+    const struct {
+        glm::ivec2 screen;
+        float match;
+        float pixels;
+    } cases[] = {
+        {{800, 600}, 0.5f, 20},  {{1600, 1200}, 0.5f, 40}, {{1600, 600}, 0.0f, 40},
+        {{1600, 600}, 1.0f, 20}, {{1600, 600}, 0.5f, 28.2843f},  // between: the geometric mean
+    };
+    for (const auto& c : cases) {
+        eng::input::screen().set_size(c.screen.x, c.screen.y);
+        scaler.match_width_or_height = c.match;
+        eng::ui::build_ui_draw_list(h.world(), items);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_NEAR(items[0].text_pixels, c.pixels, 1e-3) << c.screen.x << " x " << c.screen.y << ", " << c.match;
+        EXPECT_NEAR(items[0].size.x, 200 * c.pixels / 20, 1e-2) << "rectangles scale alike";
+    }
+    scaler.ui_scale_mode = eng::ui::ScaleMode::constant_pixel_size;
+    scaler.scale_factor = 1.5f;
+    eng::ui::build_ui_draw_list(h.world(), items);
+    EXPECT_NEAR(items[0].text_pixels, 30, 1e-3);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/horizontal_layout_group.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
 

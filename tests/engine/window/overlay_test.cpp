@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/log.h"
+#include "engine/ui/sprites.h"
 #include "engine/window/error.h"
 #include "engine/window/renderer.h"
 #include "engine/window/screenshot.h"
@@ -88,7 +90,8 @@ TEST_F(OverlayDrawing, TextIsDrawnInItsColourAroundItsAnchor) {
         overlay.text(anchor, "Hello 42", {1.0f, 1.0f, 0.0f, 1.0f}, 32.0f);
     });
     ASSERT_GT(extent.x, 32.0f);
-    EXPECT_NEAR(extent.y, 32.0f, 1.0f);
+    EXPECT_NEAR(extent.y, 32.0f * eng::text::fonts().face(eng::text::FontStyle::regular).line_height(), 0.01f)
+        << "a line of the font at 32 pixels per em";
     const glm::ivec4 box = lit_bounds(image);
     ASSERT_GE(box.x, 0) << "no text drawn";
     EXPECT_GE(box.x, int(anchor.x - extent.x / 2) - 1);
@@ -121,6 +124,46 @@ TEST_F(OverlayDrawing, WorldLabelSitsOnItsProjectedPointAndNotBehindTheEye) {
     EXPECT_NEAR((box.y + box.w) * 0.5f, at.y, 6.0f) << "centred vertically on the point";
 }
 
+TEST_F(OverlayDrawing, TextIsRasterisedAtTheSizeDrawnSoItIsCrispAtEverySize) {
+    const glm::ivec4 small = lit_bounds(frame([](Overlay& o) { o.text({160, 120}, "H", glm::vec4(1.0f), 12.0f); }));
+    const glm::ivec4 large = lit_bounds(frame([](Overlay& o) { o.text({160, 120}, "H", glm::vec4(1.0f), 96.0f); }));
+    const int small_h = small.w - small.y + 1, large_h = large.w - large.y + 1;
+    EXPECT_NEAR(small_h, 0.73 * 12, 1.5);
+    EXPECT_NEAR(large_h, 0.73 * 96, 1.5);
+    // Crisp: the large H's stems are solid white, not a blurred magnification of a small glyph.
+    const Image image = frame([](Overlay& o) { o.text({160, 120}, "H", glm::vec4(1.0f), 96.0f); });
+    int solid = 0, partial = 0;
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        solid += image.rgba[i] == 255;
+        partial += image.rgba[i] > 0 && image.rgba[i] < 255;
+    }
+    EXPECT_GT(solid, partial * 4) << "edges are one pixel of smoothing, not a blur";
+}
+
+TEST_F(OverlayDrawing, RadialFillsSweepFromTheirOriginAndClipsCut) {
+    // A full square filled a quarter, clockwise from the top: the top-right quadrant.
+    const auto square = [](glm::vec2 min, float side) {
+        return std::array<glm::vec2, 4>{min, min + glm::vec2(0, side), min + glm::vec2(side), min + glm::vec2(side, 0)};
+    };
+    const Image image = frame([&](Overlay& o) {
+        o.image({.corners = square({20, 20}, 100), .colour = {1, 0, 0, 1}, .fill = 0.25f,
+                 .fill_method = eng::window::FillMethod::radial, .fill_origin = 2});
+        const eng::window::ScreenRect clip{{200, 20}, {50, 100}};
+        o.image({.corners = square({200, 20}, 100), .colour = {0, 1, 0, 1}, .clip = &clip});
+        o.image({.corners = square({150, 150}, 60), .colour = glm::vec4(1.0f), .sprite = eng::ui::find_sprite("ring")});
+    });
+    const struct {
+        glm::vec2 at;
+        glm::u8vec4 colour;
+    } cases[] = {
+        {{100, 100}, {255, 0, 0, 255}}, {{40, 100}, {0, 0, 0, 255}},   // top right filled, top left not
+        {{100, 40}, {0, 0, 0, 255}},    {{40, 40}, {0, 0, 0, 255}},
+        {{220, 70}, {0, 255, 0, 255}},  {{270, 70}, {0, 0, 0, 255}},   // cut at x = 250
+        {{180, 180}, {0, 0, 0, 255}},   {{180, 208}, {255, 255, 255, 255}},  // the ring's hole, its band
+    };
+    for (const auto& c : cases) EXPECT_EQ(image.pixel_at_screen(c.at), c.colour) << c.at.x << ", " << c.at.y;
+}
+
 TEST_F(OverlayDrawing, DrawingOutsideAFrameIsRefused) {
     EXPECT_THROW(overlay_->fill_rect({}, black), eng::window::Error);
     EXPECT_THROW(overlay_->end_frame(), eng::window::Error);
@@ -131,22 +174,25 @@ TEST_F(OverlayDrawing, DrawingOutsideAFrameIsRefused) {
     EXPECT_THROW(Overlay second(*window_), eng::window::Error);
 }
 
-TEST(OverlayFont, UnreadableOrInvalidFontFileIsRefusedNamingIt) {
+TEST(OverlayFont, AnUnreadableFontFileIsOneErrorLineNamingItAndTextsStillDraw) {
     const auto window = wk_test::open_offscreen_window();
     ASSERT_NE(window, nullptr);
-    const std::string not_a_font = std::string(__FILE__);
-    for (const std::string& path : {std::string("/no/such/font.ttf"), not_a_font}) {
-        try {
-            Overlay overlay(*window, {.font_file = path});
-            ADD_FAILURE() << path << " was accepted";
-        } catch (const eng::window::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(path), std::string::npos) << error.what();
-        }
+    eng::window::Renderer renderer(*window);
+    eng::log::Capture log;
+    const std::string missing = "/no/such/font.ttf";
+    {
+        Overlay overlay(*window, {.fonts = {missing, missing, "fonts in the test"}});
+        renderer.begin_frame(black, eng::window::Camera{});
+        renderer.end_frame();
+        overlay.begin_frame();
+        overlay.text({160, 120}, "Still here", glm::vec4(1.0f), 24.0f);
+        overlay.text({160, 60}, "and again", glm::vec4(1.0f), 24.0f);
+        overlay.end_frame();
+        EXPECT_GE(lit_bounds(capture_frame(*window)).x, 0) << "the built-in font draws the text";
     }
-    // After a refusal a good overlay can still be made.
-    Overlay overlay(*window);
-    overlay.begin_frame();
-    overlay.end_frame();
+    EXPECT_EQ(log.count(eng::log::Level::error), 1u) << "one line, not one per text or face";
+    EXPECT_TRUE(log.contains("'" + missing + "'", eng::log::Level::error));
+    eng::text::fonts().set_files(eng::text::default_font_files());
 }
 
 }  // namespace

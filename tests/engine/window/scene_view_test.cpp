@@ -136,6 +136,32 @@ TEST_F(View, AFrameShowsEachShapeInItsColourUnderItsProjectionAndTheUiOnTop) {
     EXPECT_LE(glm::compMax(glm::abs(sky - glm::ivec4(26, 26, 77, 255))), 1) << "the camera's clear colour";
 }
 
+TEST_F(View, LabelsThatWouldCollideAreDrawnApartOnTheirPlates) {
+    // The box's label is put where the ball's is.
+    auto& ball = *h_.world().find_by_name("Ball")->get_component<eng::render::ShapeRenderer>();
+    auto& box = *h_.world().find_by_name("Box")->get_component<eng::render::ShapeRenderer>();
+    box.label = "box";
+    box.label_priority = 1;
+    box.label_offset = ball.label_position() - box.label_position() + box.label_offset;
+    view_->frame(1.0 / 30.0);
+    const auto& placed = view_->drawer().labels().placed();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(*placed[0].text, "box") << "the higher priority is placed first, on its anchor";
+    EXPECT_FALSE(placed[0].moved);
+    EXPECT_TRUE(placed[1].moved);
+    const auto& a = placed[0];
+    const auto& b = placed[1];
+    EXPECT_TRUE(a.min.x >= b.min.x + b.size.x || b.min.x >= a.min.x + a.size.x || a.min.y >= b.min.y + b.size.y ||
+                b.min.y >= a.min.y + a.size.y)
+        << "never drawn over each other";
+    const eng::window::Image frame = eng::window::capture_frame(view_->window());
+    for (const auto& l : placed) {
+        // The plate's corner region is the plate's dark colour over the scene, not the scene itself.
+        const glm::u8vec4 p = frame.pixel_at_screen(l.min + glm::vec2(l.size.x * 0.5f, 2.0f));
+        EXPECT_LT(int(p.x) + p.y + p.z, 200) << *l.text;
+    }
+}
+
 TEST_F(View, AClickPushedThroughTheEventQueueReachesTheButtonAndNotTheTouchscreen) {
     const auto& touch = eng::input::touchscreen();
     push_button(SDL_MOUSEBUTTONDOWN, {70, 40});
