@@ -41,6 +41,8 @@ Clock& running_clock() {
     return *g_running;
 }
 
+bool has_running_clock() { return g_running != nullptr; }
+
 float time() { return running_clock().time(); }
 float delta_time() { return running_clock().delta_time(); }
 float unscaled_delta_time() { return running_clock().unscaled_delta_time(); }

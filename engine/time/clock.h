@@ -55,6 +55,7 @@ namespace time {
 void set_running_clock(Clock* clock);
 /// The running clock; throws std::logic_error when there is none.
 Clock& running_clock();
+bool has_running_clock();
 
 float time();
 float delta_time();
