@@ -13,13 +13,16 @@
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
 #include "engine/time/clock.h"
+#include "engine/time/headless_driver.h"
 
 namespace {
 
 using eng::camera::CameraBrain;
 using eng::camera::VirtualCamera;
 
+// range(0): 0 runs the camera system alone, 1 steps the whole world (hooks, systems, cameras).
 void BM_Camera_BrainFrameWith8CamerasBlending(benchmark::State& state) {
+    const bool whole_world = state.range(0) == 1;
     eng::log::set_print(false);
     eng::World world;
     auto& main = world.create_object("Main Camera");
@@ -37,8 +40,10 @@ void BM_Camera_BrainFrameWith8CamerasBlending(benchmark::State& state) {
         walkers.push_back(&world.create_object("Walker"));
         auto& c = world.create_object("Camera").add_component<VirtualCamera>();
         c.follow = eng::Ref<eng::SceneObject>(walkers.back());
-        if (i % 2 == 0) c.look_at = c.follow;
-        else c.look_at = eng::Ref<eng::SceneObject>(walkers[0]);
+        if (i % 2 == 0)
+            c.look_at = c.follow;
+        else
+            c.look_at = eng::Ref<eng::SceneObject>(walkers[0]);
         c.dead_zone = {0.5f, 0.0f, 0.5f};
         c.damping = 0.3f;
         cameras.push_back(&c);
@@ -46,21 +51,29 @@ void BM_Camera_BrainFrameWith8CamerasBlending(benchmark::State& state) {
 
     auto& system = world.system<eng::camera::CameraSystem>();
     eng::Clock& clock = world.clock();
+    eng::HeadlessDriver driver(world);
     const auto frame = [&](std::int64_t n) {
-        clock.advance(1.0 / 30.0);
         const float t = static_cast<float>(n) / 30.0f;
         for (std::size_t i = 0; i < walkers.size(); ++i) {
             const float a = t * (0.5f + 0.1f * static_cast<float>(i));
-            walkers[i]->transform().set_position({10 * std::cos(a) + static_cast<float>(i), 0, 10 * std::sin(a)});
+            walkers[i]->transform().set_position(
+                {10 * std::cos(a) + static_cast<float>(i), 0, 10 * std::sin(a)});
         }
         if (n % 15 == 0) {  // a new camera to show every half second
-            for (auto* c : cameras) c->priority = 10;
+            for (auto* c : cameras)
+                c->priority = 10;
             cameras[static_cast<std::size_t>(n / 15) % cameras.size()]->priority = 20;
         }
-        system.render();
+        if (whole_world) {
+            driver.step();
+        } else {
+            clock.advance(1.0 / 30.0);
+            system.render();
+        }
     };
     std::int64_t n = 0;
-    for (; n < 90; ++n) frame(n);
+    for (; n < 90; ++n)
+        frame(n);
 
     const auto before = bench::allocations();
     std::int64_t frames = 0;
@@ -74,6 +87,6 @@ void BM_Camera_BrainFrameWith8CamerasBlending(benchmark::State& state) {
     state.counters["switches"] = changes;
     state.counters["blends_ended"] = settled;
 }
-BENCHMARK(BM_Camera_BrainFrameWith8CamerasBlending)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Camera_BrainFrameWith8CamerasBlending)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
