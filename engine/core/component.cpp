@@ -1,6 +1,7 @@
 #include "engine/core/component.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/log.h"
 #include "engine/routine/routine.h"
 
 namespace eng {
@@ -14,6 +15,11 @@ void Component::set_enabled(bool enabled) {
 }
 
 RoutineHandle Component::start_routine(Routine routine) {
+    if (!routine.valid()) return {};
+    if (!object_->active_in_hierarchy()) {
+        log::error("[Routine] cannot start a routine on '" + object_->name() + "': its scene object is inactive");
+        return {};
+    }
     return object_->world_->routines().start(*this, std::move(routine));
 }
 

@@ -21,15 +21,15 @@
 
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/routine/routine_host.h"
 
 namespace eng {
 
 class Collider;
 class Routine;
-class RoutineScheduler;
 struct RoutineHandle;
 
-class Component : public Object {
+class Component : public Object, private RoutineHost {
 public:
     Component() = default;
     ~Component() override;
@@ -86,7 +86,6 @@ public:
 private:
     friend class World;
     friend class SceneObject;
-    friend class RoutineScheduler;
     SceneObject* object_ = nullptr;
     std::uint64_t creation_index_ = 0;
     bool enabled_ = true;
@@ -97,7 +96,6 @@ private:
     bool pending_destroy_ = false;
     bool destroy_called_ = false;
     bool dying_ = false;
-    std::uint32_t routine_count_ = 0;
     mutable const TypeInfo* type_ = nullptr;
     mutable bool type_looked_up_ = false;
 };

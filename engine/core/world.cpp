@@ -20,6 +20,7 @@ int creation_order_of(const Component* c) {
 World::World() {
     if (g_current) throw std::logic_error("a World already exists; destroy it before making another");
     g_current = this;
+    time::set_running_clock(&clock_);
     routines_ = std::make_unique<RoutineScheduler>(clock_);
     scenes_.push_back(std::make_unique<Scene>(Scene{"DontDestroyOnLoad", -1}));
     survivors_ = scenes_.back().get();
@@ -31,6 +32,7 @@ World::~World() {
     routines_.reset();
     systems_ordered_.clear();
     systems_.clear();
+    time::set_running_clock(nullptr);
     g_current = nullptr;
 }
 

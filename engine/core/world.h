@@ -27,6 +27,7 @@
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/clock.h"
+#include "engine/time/frame_stepper.h"
 
 namespace eng {
 
@@ -60,7 +61,7 @@ struct SceneRequest {
     int build_index = -1;
 };
 
-class World {
+class World final : public FrameStepper {
 public:
     World();
     ~World();
@@ -146,7 +147,7 @@ public:
     }
 
     // Running.
-    void step_frame(double real_dt);
+    void step_frame(double real_dt) override;
     /// Calls on_application_pause on every active component.
     void set_application_paused(bool paused);
     /// Destroys every object, survivors included, with their hooks. Idempotent.

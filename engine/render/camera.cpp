@@ -44,8 +44,8 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-window::Camera Camera::view() const {
-    window::Camera v;
+CameraView Camera::view() const {
+    CameraView v;
     v.position = transform().position();
     v.rotation = transform().rotation();
     v.vertical_fov_degrees = std::clamp(field_of_view, 1.0f, 179.0f);
@@ -54,17 +54,17 @@ window::Camera Camera::view() const {
     return v;
 }
 
-window::Viewport Camera::viewport() {
+Viewport Camera::viewport() {
     const glm::vec2 size = input::screen().size();
     return {size.x, size.y};
 }
 
 glm::vec3 Camera::world_to_screen_point(const glm::vec3& world) const {
-    return window::world_to_screen(view(), viewport(), world);
+    return render::world_to_screen(view(), viewport(), world);
 }
 
 Ray Camera::screen_point_to_ray(const glm::vec2& screen) const {
-    return window::screen_to_ray(view(), viewport(), screen);
+    return render::screen_to_ray(view(), viewport(), screen);
 }
 
 glm::vec3 Camera::forward() const { return transform().forward(); }

@@ -1,17 +1,14 @@
 #pragma once
 /// A perspective camera placed by its scene object's transform. Projections use the screen size of
 /// `eng::input::screen()` (the window's drawable size, or the default phone size headless) and the
-/// conventions of engine/window/camera_math.h: pixels from the bottom-left corner, left-handed
+/// conventions of engine/render/camera_math.h: pixels from the bottom-left corner, left-handed
 /// world with Y up and +Z forward.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
-#include "engine/window/camera_math.h"
+#include "engine/render/camera_math.h"
 
 namespace eng::render {
-
-/// A half-line from a camera into the world (`origin + t * direction`, unit direction).
-using Ray = window::Ray;
 
 /// A camera component. The object tagged "MainCamera" carries the camera the scene is drawn with.
 class Camera : public Component {
@@ -33,9 +30,9 @@ public:
 
     /// The projection parameters: the transform's world pose and this camera's lens, with the
     /// lens values made safe (field of view clamped, far beyond near).
-    window::Camera view() const;
+    CameraView view() const;
     /// The surface projections are measured on: the current screen size in pixels.
-    static window::Viewport viewport();
+    static Viewport viewport();
 
     /// A world point in screen pixels (bottom-left origin); z is the distance in front of the
     /// camera, <= 0 for points behind it (x and y are then meaningless).

@@ -15,7 +15,12 @@ glm::vec3 FollowCamera::wanted_position() const {
 void FollowCamera::snap() {
     if (!target) return;
     transform().set_position(wanted_position());
-    if (look_at_target) transform().look_at(target->transform().position() + look_offset);
+    face_target();
+}
+
+void FollowCamera::face_target() {
+    // From where the rig wants to be, not from where it lags: the view keeps one direction.
+    if (look_at_target) transform().set_forward(look_offset - offset);
 }
 
 void FollowCamera::follow(float dt) {
@@ -29,7 +34,7 @@ void FollowCamera::follow(float dt) {
         const glm::vec3 p = transform().position();
         transform().set_position(p + (wanted - p) * k);
     }
-    if (look_at_target) transform().look_at(t->transform().position() + look_offset);
+    face_target();
 }
 
 void FollowCamera::on_late_frame() { follow(time::delta_time()); }

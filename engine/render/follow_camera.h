@@ -1,6 +1,6 @@
 #pragma once
-/// A camera rig that keeps its object at a fixed world offset from a target (above and behind it)
-/// and turns it to look at the target, easing towards the wanted place instead of jumping.
+/// A camera rig that keeps its object at a fixed world offset from a target (above and behind it),
+/// easing towards the wanted place instead of jumping, and facing the target from there.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -11,7 +11,8 @@ namespace eng::render {
 /// already moved. The wanted position is `target position + offset` (world axes: the view does not
 /// turn with the target). Each frame the object moves the fraction 1 − exp(−dt / smooth_time) of the
 /// remaining way there (dt: game time, so a paused game holds the camera still); a smooth time of 0
-/// or less snaps. With `look_at_target` the object then faces `target position + look_offset`.
+/// or less snaps. With `look_at_target` the object faces along `look_offset − offset` (from the
+/// wanted place to the look point), so the view never turns or zooms while the target walks.
 /// On its first frame the rig snaps to the wanted place. Without a live target it stays put.
 class FollowCamera : public Component {
 public:
@@ -35,6 +36,9 @@ public:
 
     void on_start() override { snap(); }
     void on_late_frame() override;
+
+private:
+    void face_target();
 };
 
 }  // namespace eng::render

@@ -1,11 +1,13 @@
 #include "engine/routine/routine.h"
 
-#include "engine/core/component.h"
-#include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/routine/frame_pool.h"
+#include "engine/time/clock.h"
 
 namespace eng {
+namespace {
+RoutineScheduler* g_scheduler = nullptr;
+}  // namespace
 
 // ---- Routine ---------------------------------------------------------------------------------
 
@@ -84,14 +86,14 @@ void WaitAwaiter::await_suspend(Routine::handle_type h) noexcept {
     }
 }
 
-bool RoutineHandle::is_running() const {
-    World* w = World::current_or_null();
-    return w && w->routines().find(*this) != nullptr;
-}
+bool RoutineHandle::is_running() const { return g_scheduler && g_scheduler->find(*this) != nullptr; }
 
 // ---- scheduler -------------------------------------------------------------------------------
 
+RoutineScheduler::RoutineScheduler(const Clock& clock) : clock_(&clock) { g_scheduler = this; }
+
 RoutineScheduler::~RoutineScheduler() {
+    if (g_scheduler == this) g_scheduler = nullptr;
     for (auto& t : tasks_)
         if (t->live && t->root) t->root.destroy();
 }
@@ -108,13 +110,8 @@ std::size_t RoutineScheduler::running_count() const {
     return n;
 }
 
-RoutineHandle RoutineScheduler::start(Component& host, Routine routine) {
+RoutineHandle RoutineScheduler::start(RoutineHost& host, Routine routine) {
     if (!routine.valid()) return {};
-    if (!host.scene_object().active_in_hierarchy()) {
-        log::error("[Routine] cannot start a routine on '" + host.scene_object().name() +
-                   "': its scene object is inactive");
-        return {};
-    }
     std::uint32_t index;
     if (!free_.empty()) {
         index = free_.back();
@@ -173,7 +170,7 @@ void RoutineScheduler::stop(RoutineHandle h) {
     finish(*t);
 }
 
-void RoutineScheduler::stop_host(Component& host) {
+void RoutineScheduler::stop_host(RoutineHost& host) {
     if (host.routine_count_ == 0) return;
     for (auto& p : tasks_) {
         RoutineTask& t = *p;

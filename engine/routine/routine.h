@@ -18,11 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/object.h"
+#include "engine/routine/routine_host.h"
 
 namespace eng {
 
-class Component;
 class Clock;
 struct RoutineTask;
 class RoutineScheduler;
@@ -113,7 +112,7 @@ inline WaitAwaiter wait_for(RoutineHandle h) { return {WaitKind::routine, 0, h};
 struct RoutineTask {
     Routine::handle_type root;
     Routine::handle_type leaf;
-    Component* host = nullptr;
+    RoutineHost* host = nullptr;
     WaitKind wait = WaitKind::none;
     double until = 0;
     std::uint64_t until_frame = 0;
@@ -133,13 +132,16 @@ class RoutineScheduler {
 public:
     enum class Phase : std::uint8_t { frame, physics_step, end_of_frame };
 
-    explicit RoutineScheduler(const Clock& clock) : clock_(&clock) {}
+    /// The newest scheduler is the one handles ask whether they are running.
+    explicit RoutineScheduler(const Clock& clock);
     ~RoutineScheduler();
     const Clock& clock() const { return *clock_; }
 
-    RoutineHandle start(Component& host, Routine routine);
+    /// Runs `routine` to its first suspension, hosted by `host` (whose owner checks that it may
+    /// host one).
+    RoutineHandle start(RoutineHost& host, Routine routine);
     void stop(RoutineHandle h);
-    void stop_host(Component& host);
+    void stop_host(RoutineHost& host);
     /// Resumes every routine whose wait is over in this phase, in start order.
     void resume(Phase phase, const Clock& clock);
     RoutineTask* find(RoutineHandle h);

@@ -1,8 +1,7 @@
 #include "engine/time/clock.h"
 
 #include <algorithm>
-
-#include "engine/core/world.h"
+#include <stdexcept>
 
 namespace eng {
 
@@ -31,16 +30,29 @@ bool Clock::begin_physics_step() {
 }
 
 namespace time {
-float time() { return World::current().clock().time(); }
-float delta_time() { return World::current().clock().delta_time(); }
-float unscaled_delta_time() { return World::current().clock().unscaled_delta_time(); }
-float real_time() { return World::current().clock().real_time(); }
-float fixed_delta_time() { return World::current().clock().fixed_delta_time(); }
-float time_scale() { return World::current().clock().time_scale(); }
-void set_time_scale(float scale) { World::current().clock().set_time_scale(scale); }
-std::uint64_t frame_count() { return World::current().clock().frame_count(); }
-int target_frame_rate() { return World::current().clock().target_frame_rate(); }
-void set_target_frame_rate(int fps) { World::current().clock().set_target_frame_rate(fps); }
+namespace {
+Clock* g_running = nullptr;
+}  // namespace
+
+void set_running_clock(Clock* clock) { g_running = clock; }
+
+Clock& running_clock() {
+    if (!g_running) throw std::logic_error("no clock is running (no world exists)");
+    return *g_running;
+}
+
+bool has_running_clock() { return g_running != nullptr; }
+
+float time() { return running_clock().time(); }
+float delta_time() { return running_clock().delta_time(); }
+float unscaled_delta_time() { return running_clock().unscaled_delta_time(); }
+float real_time() { return running_clock().real_time(); }
+float fixed_delta_time() { return running_clock().fixed_delta_time(); }
+float time_scale() { return running_clock().time_scale(); }
+void set_time_scale(float scale) { running_clock().set_time_scale(scale); }
+std::uint64_t frame_count() { return running_clock().frame_count(); }
+int target_frame_rate() { return running_clock().target_frame_rate(); }
+void set_target_frame_rate(int fps) { running_clock().set_target_frame_rate(fps); }
 }  // namespace time
 
 }  // namespace eng

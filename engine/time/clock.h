@@ -49,8 +49,14 @@ private:
     bool in_physics_step_ = false;
 };
 
-/// Reads the current world's clock.
+/// Reads the running clock: the one the world installs while it exists (`set_running_clock`).
 namespace time {
+/// Makes `clock` the one read below (null: none); the world calls this on creation and destruction.
+void set_running_clock(Clock* clock);
+/// The running clock; throws std::logic_error when there is none.
+Clock& running_clock();
+bool has_running_clock();
+
 float time();
 float delta_time();
 float unscaled_delta_time();

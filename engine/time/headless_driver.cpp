@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/world.h"
-
 namespace eng {
 
 void HeadlessDriver::step(int frames) {

@@ -92,7 +92,7 @@ void Canvas::place_root() {
         return;
     }
     const render::Camera& cam = *camera;
-    const window::Camera view = cam.view();
+    const render::CameraView view = cam.view();
     const float distance = std::clamp(plane_distance, view.near_plane, view.far_plane);
     const float pixel = 2.0f * distance * std::tan(glm::radians(view.vertical_fov_degrees) * 0.5f) / screen.y;
     const glm::quat rotation = glm::normalize(view.rotation);

@@ -25,6 +25,7 @@ SceneView::SceneView(World& world, const SceneViewSettings& settings) : world_(w
         audio_output_ = std::make_unique<WindowAudioOutput>(*audio_);
         audio::set_output(audio_output_.get());
     }
+    haptics::set_device(&rumble_);
     world_.system<input::InputStep>();
     world_.system<ui::EventSystem>();
     const glm::ivec2 size = window_->drawable_size();
@@ -33,6 +34,7 @@ SceneView::SceneView(World& world, const SceneViewSettings& settings) : world_(w
 
 SceneView::~SceneView() {
     if (audio_output_ && audio::output() == audio_output_.get()) audio::set_output(nullptr);
+    if (haptics::device() == &rumble_) haptics::set_device(nullptr);
 }
 
 void SceneView::set_paused(bool paused) {

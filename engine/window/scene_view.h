@@ -9,10 +9,12 @@
 /// Pausing calls the world's application-pause hooks (true on focus loss, false on return), lets
 /// go of every key, button and pointer, and stops stepping the world, so game and real clocks
 /// stand still until focus returns. The view installs, for its life, the world systems for input
-/// (`input::InputStep`) and UI events, and an audio output playing through the sound card.
+/// (`input::InputStep`) and UI events, an audio output playing through the sound card, and the
+/// haptics device (`ControllerRumble`).
 #include <memory>
 
 #include "engine/window/audio.h"
+#include "engine/window/controller_rumble.h"
 #include "engine/window/input_feed.h"
 #include "engine/window/overlay.h"
 #include "engine/window/renderer.h"
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Overlay> overlay_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<WindowAudioOutput> audio_output_;
+    ControllerRumble rumble_;
     InputFeed input_;
     SceneDrawer drawer_;
     bool quit_ = false;

@@ -6,6 +6,7 @@
 
 #include "engine/data/asset_database.h"
 #include "engine/data/fields.h"
+#include "engine/haptics/recorder.h"
 #include "engine/event/method_registry.h"
 #include "engine/input/devices.h"
 #include "engine/render/camera.h"
@@ -221,6 +222,36 @@ TEST_F(View, RealTimeRunStopsAtItsFrameLimitOrOnEscape) {
     esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
     ASSERT_EQ(SDL_PushEvent(&esc), 1);
     EXPECT_EQ(eng::window::run_real_time(*view_), 1u) << "the frame that saw Escape is the last";
+}
+
+TEST_F(View, HapticsGoToTheControllerRumbleWhileTheViewLivesAndAreRecordedEitherWay) {
+    auto* rumble = dynamic_cast<eng::window::ControllerRumble*>(eng::haptics::device());
+    ASSERT_NE(rumble, nullptr) << "the view installs the desktop device";
+    eng::haptics::play_preset(eng::haptics::Preset::heavy_impact);
+    eng::haptics::vibrate();
+    view_->frame(1.0 / 30.0);
+    EXPECT_EQ(rumble->rumbles(), 0u) << "no controller here: nothing rumbles";
+    EXPECT_EQ(eng::haptics::recorder().total(), 2u);
+    view_.reset();
+    EXPECT_EQ(eng::haptics::device(), nullptr) << "removed with the view";
+}
+
+TEST(ControllerRumble, PresetsTransientsAndVibrationsFeelDifferent) {
+    using eng::haptics::Haptic;
+    using eng::haptics::Kind;
+    using eng::haptics::Preset;
+    using eng::window::ControllerRumble;
+    const auto preset = [](Preset p) { return ControllerRumble::rumble_for(Haptic{Kind::preset, p}); };
+    EXPECT_EQ(preset(Preset::none).milliseconds, 0u);
+    EXPECT_GT(preset(Preset::heavy_impact).low, preset(Preset::light_impact).low);
+    EXPECT_GT(preset(Preset::rigid_impact).high, preset(Preset::soft_impact).high);
+    const auto crisp = ControllerRumble::rumble_for(Haptic{Kind::transient, Preset::none, 1.0f, 1.0f});
+    const auto dull = ControllerRumble::rumble_for(Haptic{Kind::transient, Preset::none, 1.0f, 0.0f});
+    EXPECT_GT(crisp.high, crisp.low);
+    EXPECT_GT(dull.low, dull.high);
+    EXPECT_FLOAT_EQ(ControllerRumble::rumble_for(Haptic{Kind::transient, Preset::none, 0.0f, 0.5f}).low, 0.0f);
+    EXPECT_GT(ControllerRumble::rumble_for(Haptic{}).milliseconds, preset(Preset::failure).milliseconds)
+        << "a plain vibration is the long one";
 }
 
 }  // namespace

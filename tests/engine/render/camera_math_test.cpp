@@ -1,4 +1,4 @@
-#include "engine/window/camera_math.h"
+#include "engine/render/camera_math.h"
 
 #include <numbers>
 
@@ -6,8 +6,8 @@
 
 namespace {
 
-using eng::window::Camera;
-using eng::window::Viewport;
+using Camera = eng::render::CameraView;
+using eng::render::Viewport;
 
 constexpr Viewport viewport{640.0f, 360.0f};
 
@@ -32,7 +32,7 @@ TEST(CameraMath, AxesAreLeftHandedYUpZForward) {
     // A positive turn about Y looks right (towards +X).
     const Camera turned =
         looking_from({}, glm::angleAxis(std::numbers::pi_v<float> / 2, glm::vec3(0, 1, 0)));
-    const glm::vec3 forward = eng::window::camera_forward(turned);
+    const glm::vec3 forward = eng::render::camera_forward(turned);
     EXPECT_NEAR(forward.x, 1.0f, 1e-5f);
     EXPECT_NEAR(forward.z, 0.0f, 1e-5f);
     EXPECT_NEAR(world_to_screen(turned, viewport, {5.0f, 0.0f, 0.0f}).x, 320.0f, 1e-3f);
@@ -57,9 +57,9 @@ TEST(CameraMath, ScreenToRayAndBackRoundTrip) {
     const glm::vec2 pixels[] = {{0.0f, 0.0f}, {640.0f, 360.0f}, {320.0f, 180.0f}, {17.5f, 301.25f}};
     for (const Camera& camera : cameras) {
         for (glm::vec2 pixel : pixels) {
-            const eng::window::Ray ray = screen_to_ray(camera, viewport, pixel);
+            const eng::render::Ray ray = screen_to_ray(camera, viewport, pixel);
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
-            const glm::vec3 forward = eng::window::camera_forward(camera);
+            const glm::vec3 forward = eng::render::camera_forward(camera);
             EXPECT_NEAR(glm::dot(ray.origin - camera.position, forward), camera.near_plane, 1e-4f)
                 << "the ray starts on the near plane";
             for (float distance : {0.0f, 1.0f, 25.0f, 400.0f}) {
