@@ -66,10 +66,10 @@ void LabelPass::place(std::span<const LabelInput> labels, const render::Camera& 
     candidates_.clear();
     counts_ = {};
     counts_.gathered = labels.size();
-    // As window::world_to_screen does, with the matrices made once for all labels.
-    const window::Camera view = camera.view();
-    const glm::mat4 world_to_eye = window::view_matrix(view);
-    const glm::mat4 eye_to_clip = window::projection_matrix(view, window::aspect_ratio({screen.x, screen.y}));
+    // As render::world_to_screen does, with the matrices made once for all labels.
+    const render::CameraView view = camera.view();
+    const glm::mat4 world_to_eye = render::view_matrix(view);
+    const glm::mat4 eye_to_clip = render::projection_matrix(view, render::aspect_ratio({screen.x, screen.y}));
     const float screen_scale = screen.y / std::max(settings.reference_screen_height, 1.0f);
 
     for (std::uint32_t i = 0; i < labels.size(); ++i) {
