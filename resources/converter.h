@@ -3,7 +3,10 @@
 /// duration (shortened by an upgradeable speed multiplier) and puts the recipe's output into its
 /// output holder. Each recipe of the current level runs in its own oven. Recipes, speed and the
 /// holders' capacities come from the converter's own copy of its variation, at levels stored per
-/// converter (ScenePersistent).
+/// converter (ScenePersistent), or per `levelOwner` when one is set: a building that owns the
+/// levels of the converter working for it (the shearing machine and its wool converter). Each
+/// level also follows its upgrade asset's global level (bought on an upgrade pad): a capacity level
+/// bought later is applied to the holder at once, a speed level at the next conversion.
 #include <memory>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "persistence/persistable.h"
 #include "resources/i_visual_upgradeable.h"
 #include "resources/resource_oven.h"
+#include "upgrades/global_level_follower.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -30,6 +34,9 @@ public:
     eng::Ref<ResourceHolder> inputResourceHolder;
     /// Required.
     eng::Ref<ResourceHolder> outputResourceHolder;
+    /// Whose levels the upgrades are read at (a component that is `IPersistable`); none: the
+    /// converter's own.
+    eng::Ref<eng::Component> levelOwner;
     /// Seconds between a holder change and the restart of every oven.
     float conversionDelay = 0.5f;
     bool autoStart = true;
@@ -39,6 +46,8 @@ public:
     std::vector<std::shared_ptr<ResourceOven>> activeOvens;
 
     ConverterVariation* Data() const;
+    /// The owner of the levels: `levelOwner` when it is a live `IPersistable`, else this converter.
+    Tarnwick::Utils::IPersistable* LevelOwner();
     bool IsActive() const { return isActive; }
     /// Switching on restarts every oven; switching off lets running conversions end without output.
     void SetActive(bool active);
@@ -65,6 +74,9 @@ protected:
 
 private:
     void Unsubscribe();
+    /// Sets each holder's capacity to its table's value at the current level.
+    void ApplyCapacities();
+    Upgrades::GlobalLevelFollower levels_;
     bool subscribedInput_ = false;
     bool subscribedOutput_ = false;
     bool enabledOnce_ = false;
