@@ -30,10 +30,18 @@ std::string RunReport::ToJson() const {
     j["coins_balance"] = coins_balance;
     j["tiles_bought"] = tiles_bought;
     j["upgrades_bought"] = upgrades_bought;
+    nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
+    for (const auto& [kind, n] : upgrades_bought_by_kind) byKind[kind] = n;
+    j["upgrades_bought_by_kind"] = byKind;
+    j["machine_wool"] = machine_wool;
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;
-        return nlohmann::ordered_json{{"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}};
+        nlohmann::ordered_json owned = nlohmann::ordered_json::array();
+        for (const OwnerLevel& o : s.owner_levels)
+            owned.push_back({{"owner", o.owner}, {"upgrade", o.upgrade}, {"level", o.level}});
+        return nlohmann::ordered_json{
+            {"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}, {"owner_levels", owned}};
     };
     j["start"] = snapshot(start);
     j["end"] = snapshot(end);
@@ -42,9 +50,20 @@ std::string RunReport::ToJson() const {
     j["timeline"] = line;
     nlohmann::ordered_json samples_json = nlohmann::ordered_json::array();
     for (const Sample& s : samples)
-        samples_json.push_back({{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}});
+        samples_json.push_back(
+            {{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}, {"machine_wool", s.machine_wool}});
     j["samples"] = samples_json;
     return j.dump(2) + "\n";
+}
+
+void RunReport::CountUpgrade(const std::string& kind, int levels) {
+    upgrades_bought += levels;
+    for (auto& [name, n] : upgrades_bought_by_kind)
+        if (name == kind) {
+            n += levels;
+            return;
+        }
+    upgrades_bought_by_kind.emplace_back(kind, levels);
 }
 
 std::string RunReport::Summary() const {
@@ -57,7 +76,8 @@ std::string RunReport::Summary() const {
         << wool_produced[0] << ", black " << wool_produced[1] << ", purple " << wool_produced[2] << "\n"
         << "  customers served " << customers_served << "; coins earned " << coins_earned << ", spent "
         << coins_spent << ", balance " << coins_balance << "\n"
-        << "  tiles bought " << tiles_bought << ", upgrades bought " << upgrades_bought << "\n";
+        << "  tiles bought " << tiles_bought << ", upgrades bought " << upgrades_bought << " ("
+        << upgrades_bought_by_kind.size() << " kinds); the machines made " << machine_wool << " wool\n";
     return out.str();
 }
 
