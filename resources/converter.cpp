@@ -56,11 +56,13 @@ void Converter::on_create() {
             ovens.push_back(std::make_shared<ResourceOven>(this, conversion.get()));
 
     ApplyCapacities();
-    if (ResourceHolder* input = inputResourceHolder.get(); input && variation.InputCapacity.Upgrade()) {
+    // Every change of either holder retries the ovens, also of a holder whose capacity is authored
+    // on the holder itself (no capacity upgrade): input arriving, room made by taking output away.
+    if (ResourceHolder* input = inputResourceHolder.get()) {
         input->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
         subscribedInput_ = true;
     }
-    if (ResourceHolder* output = outputResourceHolder.get(); output && variation.OutputCapacity.Upgrade()) {
+    if (ResourceHolder* output = outputResourceHolder.get(); output && output != inputResourceHolder.get()) {
         output->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
         subscribedOutput_ = true;
     }
@@ -211,6 +213,7 @@ WK_COMPONENT(Tarnwick::ForgewellFramework::Converter, "Tarnwick.ForgewellFramewo
     f.field("inputResourceHolder", &Converter::inputResourceHolder);
     f.field("outputResourceHolder", &Converter::outputResourceHolder);
     f.field("levelOwner", &Converter::levelOwner);
+    f.field("persistency", &Converter::persistency);
     f.field("conversionDelay", &Converter::conversionDelay);
     f.field("autoStart", &Converter::autoStart);
 }

@@ -37,6 +37,9 @@ public:
     /// Whose levels the upgrades are read at (a component that is `IPersistable`); none: the
     /// converter's own.
     eng::Ref<eng::Component> levelOwner;
+    /// How the converter's own levels persist: per scene object by default; a converter that moves
+    /// with its object (a sheep's fleece) keeps them in memory, as its key would change with it.
+    Tarnwick::Utils::PersistencyType persistency = Tarnwick::Utils::PersistencyType::ScenePersistent;
     /// Seconds between a holder change and the restart of every oven.
     float conversionDelay = 0.5f;
     bool autoStart = true;
@@ -55,9 +58,7 @@ public:
     /// Active, every oven finished, some recipe's input held and some recipe's output fitting.
     bool CanStartConversion() const;
 
-    Tarnwick::Utils::PersistencyType GetPersistencyType() override {
-        return Tarnwick::Utils::PersistencyType::ScenePersistent;
-    }
+    Tarnwick::Utils::PersistencyType GetPersistencyType() override { return persistency; }
     eng::SceneObject* GetSceneObject() override { return &scene_object(); }
     Upgrades::InstanceUpgrade* GetVisualUpgrade() override;
 
