@@ -206,8 +206,11 @@ void RunRecorder::on_late_frame() {
 
 void RunRecorder::Sample() {
     if (Currency* c = coins_.get()) report_.coins_balance = c->CurrentValue();
+    std::size_t objects = 0;
+    for (const eng::SceneObject* o : eng::World::current().objects())
+        if (o) ++objects;
     report_.samples.push_back(
-        {Now(), report_.coins_balance, report_.WoolTotal(), report_.tiles_bought, report_.machine_wool});
+        {Now(), report_.coins_balance, report_.WoolTotal(), report_.tiles_bought, report_.machine_wool, objects});
 }
 
 void RunRecorder::Finish() {

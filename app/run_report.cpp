@@ -51,7 +51,8 @@ std::string RunReport::ToJson() const {
     nlohmann::ordered_json samples_json = nlohmann::ordered_json::array();
     for (const Sample& s : samples)
         samples_json.push_back(
-            {{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}, {"machine_wool", s.machine_wool}});
+            {{"t", s.t}, {"coins", s.coins}, {"wool", s.wool}, {"tiles", s.tiles}, {"machine_wool", s.machine_wool},
+             {"objects", s.objects}});
     j["samples"] = samples_json;
     return j.dump(2) + "\n";
 }

@@ -37,6 +37,7 @@ struct RunReport {
         long long wool = 0;          ///< produced so far, every colour
         int tiles = 0;               ///< bought so far
         long long machine_wool = 0;  ///< of that, made by shearing machines
+        std::size_t objects = 0;     ///< scene objects alive (active or not)
     };
     /// The wool colours, in report order.
     static constexpr std::array<const char*, 3> colours{"white", "black", "purple"};
