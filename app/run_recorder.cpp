@@ -7,6 +7,7 @@
 #include "characters/consumer_spawner.h"
 #include "economy/building_upgrade_buyer.h"
 #include "economy/buyable.h"
+#include "economy/buyable_upgrade.h"
 #include "economy/currency.h"
 #include "economy/tile.h"
 #include "economy/tile_buyer.h"
@@ -19,8 +20,11 @@
 #include "game/wool_color_manager.h"
 #include "game/spline_queue.h"
 #include "game/woldkeep.h"
+#include "resources/converter.h"
+#include "resources/converter_variation.h"
 #include "resources/resource_holder.h"
 #include "upgrades/upgrade.h"
+#include "upgrades/upgrader_screen.h"
 
 namespace app {
 namespace {
@@ -101,7 +105,7 @@ void RunRecorder::Subscribe() {
             eng::Ref<Upgrades::Upgrade> ref(u);
             const eng::Connection c = u->OnUpdateLevel.add([this, ref](int oldLevel, int newLevel) {
                 if (newLevel <= oldLevel || !ref) return;
-                report_.upgrades_bought += newLevel - oldLevel;
+                report_.CountUpgrade(ref->name(), newLevel - oldLevel);
                 const std::string detail = ref->name() + " level " + std::to_string(newLevel);
                 report_.timeline.push_back({Now(), "upgrade_bought", detail});
                 if (First(kFirstUpgrade)) Milestone(kFirstUpgrade, detail);
@@ -122,28 +126,67 @@ RunReport::Snapshot RunRecorder::TakeSnapshot() const {
         if (o) o->get_components(tiles);
     for (auto* t : tiles)
         if (t->CurrentState() == Tarnwick::ForgewellFramework::TileState::Built) ++s.tiles_built;
+    const std::vector<Tarnwick::Upgrades::Upgrade*> sold = SoldUpgrades();
     for (const WatchedUpgrade& w : upgrades_)
-        if (Tarnwick::Upgrades::Upgrade* u = w.upgrade.get()) s.levels.emplace_back(u->name(), u->Level());
-    // A building's own level (the machine's speed) shows in the price its pad asks next.
+        if (Tarnwick::Upgrades::Upgrade* u = w.upgrade.get())
+            if (std::find(sold.begin(), sold.end(), u) != sold.end()) s.levels.emplace_back(u->name(), u->Level());
     std::vector<Tarnwick::ForgewellFramework::Buyable*> pads;
     for (eng::SceneObject* o : eng::World::current().objects())
         if (o) o->get_components(pads);
     for (auto* pad : pads)
         if (!dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad))
             s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+    // A machine's speed level is its own, stored with the machine.
+    std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
+    for (eng::SceneObject* o : eng::World::current().objects())
+        if (o) o->get_components(machines);
+    for (auto* m : machines)
+        if (auto* converter = m->woolConverter.get())
+            if (auto* variation = converter->Data())
+                if (auto* asset = variation->ConversionSpeedMultiplier.Upgrade())
+                    s.owner_levels.push_back(
+                        {m->name(), asset->name(), variation->ConversionSpeedMultiplier.GetCurrentLevel(m)});
     return s;
+}
+
+std::vector<Tarnwick::Upgrades::Upgrade*> RunRecorder::SoldUpgrades() const {
+    std::vector<Tarnwick::Upgrades::Upgrade*> sold;
+    std::vector<Tarnwick::Woldkeep::UpgraderScreen*> screens;
+    std::vector<Tarnwick::ForgewellFramework::BuyableUpgrade*> pads;
+    for (eng::SceneObject* o : eng::World::current().objects()) {
+        if (o == nullptr) continue;
+        o->get_components(screens);
+        o->get_components(pads);
+    }
+    for (auto* screen : screens)
+        for (auto* u : {screen->shearerUpgrade.get(), screen->queueUpgrade.get(), screen->customerFrequencyUpgrade.get(),
+                        screen->salesPriceUpgrade.get()})
+            if (u) sold.push_back(u);
+    for (auto* pad : pads)
+        if (auto* u = pad->upgrade.Upgrade()) sold.push_back(u);
+    return sold;
 }
 
 void RunRecorder::WatchHolders() {
     scratch_.clear();
     eng::World::current().find_all(scratch_);
+    // The plates machines put their wool on.
+    std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
+    eng::World::current().find_all(machines);
     for (ResourceHolder* h : scratch_) {
         const bool known = std::any_of(holders_.begin(), holders_.end(),
                                        [h](const WatchedHolder& w) { return w.holder.get() == h; });
         if (known) continue;
+        // A fleece growing back on a sheep is no wool produced: it is shorn again later.
+        if (h->get_component<Tarnwick::Woldkeep::Sheep>()) continue;
+        const bool plate = std::any_of(machines.begin(), machines.end(), [h](auto* m) {
+            const auto* converter = m->woolConverter.get();
+            return converter != nullptr && converter->outputResourceHolder.get() == h;
+        });
         // Additions with their visuals are what converters and wool calls make; trades move units
         // between holders without them, so nothing is counted twice.
-        const eng::Connection c = h->OnResourcesAdded.add([this](ResourcePack added) { HandleWoolAdded(added); });
+        const eng::Connection c =
+            h->OnResourcesAdded.add([this, plate](ResourcePack added) { HandleWoolAdded(added, plate); });
         holders_.push_back({h, c});
     }
     std::erase_if(holders_, [](const WatchedHolder& w) { return !w.holder; });
@@ -164,6 +207,10 @@ void RunRecorder::on_late_frame() {
 
 void RunRecorder::Sample() {
     if (Currency* c = coins_.get()) report_.coins_balance = c->CurrentValue();
+    std::size_t objects = 0;
+    for (const eng::SceneObject* o : eng::World::current().objects())
+        if (o) ++objects;
+    report_.objects = static_cast<long long>(objects);
     report_.samples.push_back({Now(), report_});
 }
 
@@ -234,7 +281,14 @@ void RunRecorder::HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile) {
 }
 
 void RunRecorder::HandleMachineUpgraded(int level) {
-    ++report_.upgrades_bought;
+    std::string kind = "MachineSpeed";
+    std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
+    eng::World::current().find_all(machines);
+    for (auto* m : machines)
+        if (auto* converter = m->woolConverter.get())
+            if (auto* variation = converter->Data())
+                if (auto* asset = variation->ConversionSpeedMultiplier.Upgrade()) kind = asset->name();
+    report_.CountUpgrade(kind, 1);
     const std::string detail = "shearing machine speed level " + std::to_string(level);
     report_.timeline.push_back({Now(), "upgrade_bought", detail});
     if (First(kFirstUpgrade)) Milestone(kFirstUpgrade, detail);
@@ -250,13 +304,14 @@ void RunRecorder::HandleCoins(int oldValue, int newValue) {
     report_.coins_balance = newValue;
 }
 
-void RunRecorder::HandleWoolAdded(const ResourcePack& added) {
+void RunRecorder::HandleWoolAdded(const ResourcePack& added, bool byMachine) {
     for (int i = 0; i < 3; ++i) {
         const auto& kind = woolKinds_[static_cast<std::size_t>(i)];
         if (!kind) continue;
         const int n = added.GetResourceCount(kind);
         if (n <= 0) continue;
         report_.wool_produced[static_cast<std::size_t>(i)] += n;
+        if (byMachine) report_.machine_wool += n;
         const auto which = static_cast<FirstOf>(kFirstWhite + i);
         if (First(which)) Milestone(which, std::to_string(n) + " " + RunReport::colours[static_cast<std::size_t>(i)]);
     }

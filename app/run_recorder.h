@@ -76,7 +76,9 @@ private:
     void HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile);
     void HandleMachineUpgraded(int level);
     void HandleCoins(int oldValue, int newValue);
-    void HandleWoolAdded(const Tarnwick::ForgewellFramework::ResourcePack& added);
+    void HandleWoolAdded(const Tarnwick::ForgewellFramework::ResourcePack& added, bool byMachine);
+    /// The upgrade assets sold for the whole farm: the station's and the upgrade pads'.
+    std::vector<Tarnwick::Upgrades::Upgrade*> SoldUpgrades() const;
 
     struct WatchedUpgrade {
         eng::Ref<Tarnwick::Upgrades::Upgrade> upgrade;

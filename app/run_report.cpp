@@ -25,6 +25,8 @@ void WriteCounters(nlohmann::ordered_json& j, const RunCounters& c) {
     j["coins_balance"] = c.coins_balance;
     j["tiles_bought"] = c.tiles_bought;
     j["upgrades_bought"] = c.upgrades_bought;
+    j["machine_wool"] = c.machine_wool;
+    j["objects"] = c.objects;
 }
 
 }  // namespace
@@ -42,10 +44,17 @@ std::string RunReport::ToJson() const {
     j["wall_seconds"] = wall_seconds;
     j["real_time_factor"] = RealTimeFactor();
     WriteCounters(j, *this);
+    nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
+    for (const auto& [kind, n] : upgrades_bought_by_kind) byKind[kind] = n;
+    j["upgrades_bought_by_kind"] = byKind;
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;
-        return nlohmann::ordered_json{{"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}};
+        nlohmann::ordered_json owned = nlohmann::ordered_json::array();
+        for (const OwnerLevel& o : s.owner_levels)
+            owned.push_back({{"owner", o.owner}, {"upgrade", o.upgrade}, {"level", o.level}});
+        return nlohmann::ordered_json{
+            {"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}, {"owner_levels", owned}};
     };
     j["start"] = snapshot(start);
     j["end"] = snapshot(end);
@@ -62,6 +71,16 @@ std::string RunReport::ToJson() const {
     return j.dump(2) + "\n";
 }
 
+void RunReport::CountUpgrade(const std::string& kind, int levels) {
+    upgrades_bought += levels;
+    for (auto& [name, n] : upgrades_bought_by_kind)
+        if (name == kind) {
+            n += levels;
+            return;
+        }
+    upgrades_bought_by_kind.emplace_back(kind, levels);
+}
+
 std::string RunReport::Summary() const {
     std::ostringstream out;
     char rtf[32];
@@ -72,7 +91,8 @@ std::string RunReport::Summary() const {
         << wool_produced[0] << ", black " << wool_produced[1] << ", purple " << wool_produced[2] << "\n"
         << "  customers served " << customers_served << "; coins earned " << coins_earned << ", spent "
         << coins_spent << ", balance " << coins_balance << "\n"
-        << "  tiles bought " << tiles_bought << ", upgrades bought " << upgrades_bought << "\n";
+        << "  tiles bought " << tiles_bought << ", upgrades bought " << upgrades_bought << " ("
+        << upgrades_bought_by_kind.size() << " kinds); the machines made " << machine_wool << " wool\n";
     return out.str();
 }
 

@@ -22,6 +22,10 @@ struct RunCounters {
     long long coins_balance = 0;
     int tiles_bought = 0;
     int upgrades_bought = 0;
+    /// Wool (every colour) that shearing machines put on their plates.
+    long long machine_wool = 0;
+    /// Scene objects alive (shown or hidden).
+    long long objects = 0;
 
     long long WoolTotal() const { return wool_produced[0] + wool_produced[1] + wool_produced[2]; }
 };
@@ -32,11 +36,21 @@ struct RunReport : RunCounters {
         std::string event;   ///< e.g. "tile_bought", "first_sheep_sheared"
         std::string detail;  ///< what, in words
     };
+    /// A level that belongs to one owner (a machine's speed).
+    struct OwnerLevel {
+        std::string owner;    ///< the owner's scene object
+        std::string upgrade;  ///< the upgrade asset
+        int level = 0;
+        bool operator==(const OwnerLevel&) const = default;
+    };
     /// The farm's state the save carries from run to run.
     struct Snapshot {
         long long coins = 0;
         int tiles_built = 0;
-        std::vector<std::pair<std::string, int>> levels;  ///< upgrade name → level, in asset order
+        /// Upgrades bought for the whole farm (at the station or on upgrade pads) → level, in asset
+        /// order; then each non-tile pad's next price ("<pad> price").
+        std::vector<std::pair<std::string, int>> levels;
+        std::vector<OwnerLevel> owner_levels;
         bool operator==(const Snapshot&) const = default;
     };
     struct Sample {
@@ -52,11 +66,15 @@ struct RunReport : RunCounters {
     long long frames = 0;
     double wall_seconds = 0;
     std::vector<eng::DataOverride> overrides;  ///< the content overrides the run played with
+    /// Levels bought per upgrade kind (the upgrade asset's name), in the order first bought.
+    std::vector<std::pair<std::string, int>> upgrades_bought_by_kind;
     Snapshot start, end;
     std::vector<Moment> timeline;
     std::vector<Sample> samples;
 
     double RealTimeFactor() const { return wall_seconds > 0 ? game_seconds / wall_seconds : 0; }
+    /// Counts one more level of `kind`.
+    void CountUpgrade(const std::string& kind, int levels);
 
     /// The report as a JSON text (the keys named in the README, `timeline` last but one).
     std::string ToJson() const;

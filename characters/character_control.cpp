@@ -54,6 +54,8 @@ void CharacterControl::SetUp() {
     }
     CharacterVariation& copy = db->clone_as(*authored);
     data = &copy;
+    levels_.Follow(copy.movementSpeedUpgrade);
+    levels_.Follow(copy.capacityUpgrade, [this] { ApplyCapacity(); });
 
     if (CharacterBrain* brain = copy.Brain()) {
         brain->OnAwake(this);
@@ -62,12 +64,21 @@ void CharacterControl::SetUp() {
                           " has no brain");
     }
 
-    auto* holder = get_component<ResourceHolder>();
-    if (holder == nullptr) return;
-    // Straight on the holder's own pack: a copy of an empty handle would get a list of its own.
-    holder->maxCapacity.AddPack(copy.capacityUpgrade.GetCurrentOther<ResourcePack>(this, "Capacity"));
+    if (get_component<ResourceHolder>() == nullptr) return;
+    ApplyCapacity();
 
     if (dynamic_cast<ConsumerVariation*>(authored) != nullptr) SetUpCustomer();
+}
+
+void CharacterControl::ApplyCapacity() {
+    CharacterVariation* copy = data.get();
+    auto* holder = get_component<ResourceHolder>();
+    if (copy == nullptr || holder == nullptr) return;
+    // Straight on the holder's own pack (a copy of an empty handle would get a list of its own),
+    // with copies of the level's pairs, so that the table itself is never changed.
+    holder->maxCapacity.Remove(addedCapacity_);
+    addedCapacity_ = copy->capacityUpgrade.GetCurrentOther<ResourcePack>(this, "Capacity").Copy();
+    holder->maxCapacity.AddPack(addedCapacity_.Copy());
 }
 
 void CharacterControl::SetUpCustomer() {
@@ -114,6 +125,7 @@ void CharacterControl::on_physics_step() {
 }
 
 void CharacterControl::on_destroy() {
+    levels_.StopFollowing();
     if (CharacterVariation* copy = data.get())
         if (CharacterBrain* brain = copy->Brain()) brain->Teardown();
 }

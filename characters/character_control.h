@@ -6,9 +6,14 @@
 ///
 /// Characters with an authored variation set themselves up on creation; spawned characters when
 /// the spawner calls `ManualAwake`. Without a variation the component stays idle.
+///
+/// Capacity and speed levels follow their upgrade assets' global levels (bought on upgrade pads):
+/// a level bought later re-applies the capacity at once; speed is read where it is used.
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "persistence/persistable.h"
+#include "resources/resource_pack.h"
+#include "upgrades/global_level_follower.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -44,6 +49,12 @@ public:
 private:
     void SetUp();
     void SetUpCustomer();
+    /// Replaces the capacity this character added to its holder by the one of its current level.
+    void ApplyCapacity();
+
+    Upgrades::GlobalLevelFollower levels_;
+    /// What the set-up added to the holder's capacity (a copy of the level's pack).
+    ResourcePack addedCapacity_;
 };
 
 }  // namespace Tarnwick::ForgewellFramework

@@ -39,6 +39,9 @@ void ConsumerSpawner::on_create() {
         eng::log::error("[ConsumerSpawner] " + scene_object().name() + ": variation " + authored->name() +
                         " has no consumerIntervalUpgrade");
     }
+    levels_.Follow(copy.maxConsumers, [this] {
+        if (ConsumerSpawnerVariation* live = data.get()) maxNPC = live->maxConsumers.GetCurrentValue<int>(this);
+    });
     maxNPC = copy.maxConsumers.GetCurrentValue<int>(this);
     if (Upgrades::Upgrade* u = rewardUpgrade_.get()) {
         reward = copy.rewardUpgrade.GetValue<int>(u->Level());
@@ -50,6 +53,7 @@ void ConsumerSpawner::on_create() {
 }
 
 void ConsumerSpawner::on_destroy() {
+    levels_.StopFollowing();
     if (Upgrades::Upgrade* u = intervalUpgrade_.get()) u->OnUpdateLevel.remove(this, &ConsumerSpawner::HandleConsumerIntervalUpgrade);
     if (Upgrades::Upgrade* u = rewardUpgrade_.get()) u->OnUpdateLevel.remove(this, &ConsumerSpawner::HandleSalesPriceUpgrade);
     // Customers may outlive their spawner for a moment: their holders must not call back into it.

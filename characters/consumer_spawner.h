@@ -2,7 +2,8 @@
 /// Sends customers: each walks to `initialTargetNPC`, wants the desired wool kinds and, once its
 /// holder is full, pays `reward` coins (`OnConsumerPay`) exactly once, walks back to the spawner
 /// and disappears. The interval and reward follow their upgrade assets' global levels at once; the
-/// maximum is read at creation only, at the spawner's own level.
+/// maximum is the spawner's own level, which follows the global level of its asset (a level
+/// bought on a pad takes effect at once).
 #include "characters/consumer_spawner_variation.h"
 #include "characters/npc_spawner.h"
 #include "engine/event/event.h"

@@ -33,9 +33,18 @@ void HelperSpawner::on_create() {
     }
     HelperSpawnerVariation& copy = db->clone_as(*authored);
     data = &copy;
-    interval = copy.HelperIntervalUpgrade.GetCurrentValue<float>(this);
-    maxNPC = copy.MaxConsumers.GetCurrentValue<int>(this);
+    const auto reread = [this] {
+        if (HelperSpawnerVariation* live = data.get()) {
+            interval = live->HelperIntervalUpgrade.GetCurrentValue<float>(this);
+            maxNPC = live->MaxConsumers.GetCurrentValue<int>(this);
+        }
+    };
+    levels_.Follow(copy.HelperIntervalUpgrade, reread);
+    levels_.Follow(copy.MaxConsumers, reread);
+    reread();
 }
+
+void HelperSpawner::on_destroy() { levels_.StopFollowing(); }
 
 eng::Routine HelperSpawner::SpawnNPCCo() {
     HelperSpawnerVariation* copy = data.get();

@@ -1,6 +1,7 @@
 #pragma once
 /// Sends helpers that carry resources between traders on their own and never leave. The interval
-/// and the maximum are read at creation, at the spawner's own level.
+/// and the maximum are the spawner's own levels, which follow their assets' global levels (a level
+/// bought on a pad takes effect at once).
 #include "characters/helper_spawner_variation.h"
 #include "characters/npc_spawner.h"
 #include "resources/i_visual_upgradeable.h"
@@ -26,6 +27,7 @@ public:
     eng::SceneObject* GetSceneObject() override { return &scene_object(); }
 
     void on_create() override;
+    void on_destroy() override;
 
 protected:
     eng::Routine SpawnNPCCo() override;

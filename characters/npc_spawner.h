@@ -12,6 +12,7 @@
 #include "engine/core/transform.h"
 #include "engine/routine/routine.h"
 #include "persistence/persistable.h"
+#include "upgrades/global_level_follower.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -70,6 +71,9 @@ protected:
     ResourceHolder* SetUpSpawned(const Spawned& spawned, std::string_view role, std::string_view withoutHolder);
     /// The tag of this spawner's log lines, e.g. "[ConsumerSpawner] ".
     virtual std::string_view LogTag() const = 0;
+
+    /// The spawner's levels that follow their assets' global levels (bought on upgrade pads).
+    Upgrades::GlobalLevelFollower levels_;
 };
 
 }  // namespace Tarnwick::ForgewellFramework

@@ -5,9 +5,23 @@
 
 namespace Tarnwick::ForgewellFramework {
 
+int BuyableUpgrade::NextPrice() const {
+    Upgrades::Upgrade* asset = upgrade.Upgrade();
+    if (asset == nullptr || asset->IsMaxedOut()) return 0;
+    Upgrades::IntAttribute* price = asset->CostAttribute();
+    return price ? price->NextValue() : 0;
+}
+
 void BuyableUpgrade::on_create() {
+    if (const int price = NextPrice(); price > 0) SetDefaultCost(price);
     Buyable::on_create();
     OnBought.add(this, &BuyableUpgrade::RaiseLevel);
+}
+
+void BuyableUpgrade::on_start() {
+    Buyable::on_start();
+    if (Upgrades::Upgrade* asset = upgrade.Upgrade(); asset != nullptr && asset->IsMaxedOut())
+        scene_object().set_active(false);
 }
 
 void BuyableUpgrade::on_destroy() {
@@ -16,10 +30,19 @@ void BuyableUpgrade::on_destroy() {
 }
 
 void BuyableUpgrade::RaiseLevel() {
-    if (Upgrades::Upgrade* asset = upgrade.Upgrade())
-        asset->IncreaseLevel();
-    else
+    Upgrades::Upgrade* asset = upgrade.Upgrade();
+    if (asset == nullptr) {
         eng::log::error("[BuyableUpgrade] " + scene_object().name() + " was bought but has no upgrade to raise.");
+        return;
+    }
+    asset->IncreaseLevel();
+    // The next level is sold on the same pad; at the last level there is nothing left to sell.
+    if (const int price = NextPrice(); price > 0) {
+        SetCost(price);
+    } else {
+        SetMax();
+        scene_object().set_active(false);
+    }
 }
 
 }  // namespace Tarnwick::ForgewellFramework

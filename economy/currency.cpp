@@ -9,6 +9,7 @@
 #include "engine/data/bound_event_codec.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
+#include "persistence/progress_commit.h"
 
 namespace Tarnwick::Bank {
 namespace {
@@ -47,13 +48,13 @@ void Currency::SetCurrentValue(int value) {
     if (old < value) OnGainCurrencyEditorEvent.invoke();
 }
 
+// Flushed with the progress it goes with (see persistence/progress_commit.h).
 void Currency::SaveCurrency() {
     const std::string& key = SaveKey();
     const int before = eng::prefs::get_int(key, 0);
-    eng::prefs::set_int(key, currentValue);
+    SaveSystem::ProgressCommit::SetPreferenceInt(key, currentValue);
     const int after = eng::prefs::get_int(key, 0);
     OnUpdateSave.raise(before, after);
-    eng::prefs::flush();
 }
 
 void Currency::Gain(int count) {

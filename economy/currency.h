@@ -64,7 +64,8 @@ public:
     void SpentEffects(eng::Transform* to);
     void SpentEffects(eng::Transform* to, std::function<void()> onFinished);
 
-    /// Writes `currentValue` to the store, raises `OnUpdateSave` and flushes the store.
+    /// Writes `currentValue` to the store and raises `OnUpdateSave`; the store is flushed at once,
+    /// or with the save at the end of the frame while a save store commits.
     void SaveCurrency();
     /// Writes 0 (with the change events), then deletes the stored key: later reads give
     /// `initialValue` again.

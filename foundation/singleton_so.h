@@ -9,8 +9,8 @@
 
 namespace Tarnwick::Utils {
 
-/// What the loader calls on every data-asset singleton: when it is created, every frame and when
-/// it is destroyed.
+/// What the loader calls on every data-asset singleton: when it is created, every frame, at the
+/// end of every frame (after every other frame hook) and when it is destroyed.
 class ISingletonSO {
 public:
     virtual ~ISingletonSO() = default;
@@ -19,6 +19,8 @@ public:
     virtual void SceneAwake() = 0;
     virtual void SceneUpdate() = 0;
     virtual void SceneDestroy() = 0;
+    /// At the end of every frame; does nothing unless a singleton needs it.
+    virtual void SceneLateUpdate() {}
 };
 
 /// Base of a data-asset singleton of type T. T must be registered (WK_ASSET) so that the loader can

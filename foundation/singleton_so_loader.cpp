@@ -71,6 +71,7 @@ void SingletonSOLoader::WalkTable(Walk walk) {
         switch (walk) {
             case Walk::Awake: so->SceneAwake(); break;
             case Walk::Update: so->SceneUpdate(); break;
+            case Walk::LateUpdate: so->SceneLateUpdate(); break;
             case Walk::Destroy: so->SceneDestroy(); break;
         }
     }
@@ -82,6 +83,8 @@ bool SingletonSOLoader::InitializeSingleton() {
 }
 
 void SingletonSOLoader::on_frame() { WalkTable(Walk::Update); }
+
+void SingletonSOLoader::on_late_frame() { WalkTable(Walk::LateUpdate); }
 
 void SingletonSOLoader::on_destroy() { WalkTable(Walk::Destroy); }
 

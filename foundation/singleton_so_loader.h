@@ -1,7 +1,7 @@
 #pragma once
 /// The loader of the data-asset singletons. On creation it runs `SceneAwake` on every table entry
-/// (before its own singleton step), every frame `SceneUpdate`, and on destruction `SceneDestroy`,
-/// in table order. It is created before every other component of its batch, so the save store has
+/// (before its own singleton step), every frame `SceneUpdate`, at the end of every frame
+/// `SceneLateUpdate`, and on destruction `SceneDestroy`, in table order. It is created before every other component of its batch, so the save store has
 /// read its file before any persistent value is read. The scene must contain exactly one loader
 /// (in the boot scene; it survives scene loads).
 #include <string_view>
@@ -37,13 +37,14 @@ public:
     eng::DataAsset* GetSOInstance(eng::DataAsset& asset);
 
     void on_frame() override;
+    void on_late_frame() override;
     void on_destroy() override;
 
 protected:
     bool InitializeSingleton() override;
 
 private:
-    enum class Walk { Awake, Update, Destroy };
+    enum class Walk { Awake, Update, LateUpdate, Destroy };
     /// Calls one hook on every entry of the surviving loader's table, in order.
     static void WalkTable(Walk walk);
 };

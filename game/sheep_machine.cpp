@@ -16,12 +16,10 @@
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
-#include "engine/platform/static_registry.h"
 #include "engine/render/material.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tween.h"
 #include "game/sheep.h"
-#include "game/sheep_manager.h"
 #include "input/joystick_input_manager_new_input_system.h"
 #include "input/joystick_movement_input_strategy.h"
 #include "resources/converter.h"
@@ -31,23 +29,6 @@
 #include "upgrades/instance_upgrade.h"
 
 namespace Tarnwick::Woldkeep {
-
-namespace {
-
-// The sheep manager hears every machine's intake through one subscription, made by the first
-// machine (and again after a reset of the static events).
-void ForwardTakenSheepToTheManager() {
-    static bool subscribed = false;
-    static const bool resetRegistered = (eng::static_registry::add([] { subscribed = false; }), true);
-    (void)resetRegistered;
-    if (subscribed) return;
-    subscribed = true;
-    SheepMachine::OnSheepEnteredMachine.add([](Sheep* sheep) {
-        if (SheepManager* manager = SheepManager::Instance()) manager->OnSheepTakenIn(sheep);
-    });
-}
-
-}  // namespace
 
 int SheepMachine::EnergyCount() const {
     const ForgewellFramework::ResourceHolder* holder = energyHolder.get();
@@ -61,7 +42,9 @@ Upgrades::InstanceUpgrade* SheepMachine::SpeedUpgrade() const {
 }
 
 void SheepMachine::on_create() {
-    ForwardTakenSheepToTheManager();
+    // The machine owns the speed level its wool converter works at.
+    if (ForgewellFramework::Converter* converter = woolConverter.get(); converter && !converter->levelOwner)
+        converter->levelOwner = eng::Ref<eng::Component>(this);
     if (ForgewellFramework::TriggerEventSender* t = sheepTrigger.get()) {
         t->OnEnter.add(this, &SheepMachine::OnSheepEnterTrigger);
         subscribedSheepTrigger_ = sheepTrigger;

@@ -22,6 +22,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/generic_coroutines.h"
 #include "game/shearing_group.h"
+#include "game/sheep_machine.h"
 #include "game/sheep.h"
 #include "game/spline_queue.h"
 #include "resources/trigger_event_sender.h"
@@ -42,6 +43,7 @@ void SheepManager::on_create() {
     Instance();  // registers the reset of the cached instance
     instance_ = this;
     ShearingGroup::OnSheepEnteredShearingArea.add(this, &SheepManager::OnSheepTakenIn);
+    SheepMachine::OnSheepEnteredMachine.add(this, &SheepManager::OnSheepTakenIn);
     if (TriggerEventSender* trigger = sheepQueueTrigger.get()) {
         trigger->OnEnter.add(this, &SheepManager::OnSheepEnterTrigger);
         trigger->OnExit.add(this, &SheepManager::OnSheepExitTrigger);
@@ -61,6 +63,7 @@ void SheepManager::on_start() { SelectQueueForLevel(queueUpgrade ? queueUpgrade-
 
 void SheepManager::on_destroy() {
     ShearingGroup::OnSheepEnteredShearingArea.remove(this, &SheepManager::OnSheepTakenIn);
+    SheepMachine::OnSheepEnteredMachine.remove(this, &SheepManager::OnSheepTakenIn);
     if (TriggerEventSender* trigger = subscribedTrigger_.get()) {
         trigger->OnEnter.remove(this, &SheepManager::OnSheepEnterTrigger);
         trigger->OnExit.remove(this, &SheepManager::OnSheepExitTrigger);
@@ -121,9 +124,11 @@ void SheepManager::OnUnitEnteredQueue(eng::SplineFollower* unit) {
     onSheepEnter.invoke();
 }
 
+// Every manager hears every machine and group: only the queue that knows the sheep lets it go.
 void SheepManager::OnSheepTakenIn(Sheep* sheep) {
     if (sheep == nullptr) return;
-    if (SplineQueue* q = queue.get()) q->RemoveUnitBindToSpline(&sheep->scene_object());
+    if (SplineQueue* q = queue.get(); q != nullptr && q->Knows(&sheep->scene_object()))
+        q->RemoveUnitBindToSpline(&sheep->scene_object());
 }
 
 // Queue upgrade.

@@ -232,6 +232,11 @@ bool SplineQueue::IsAdmitted(const SplineFollower* unit) const {
     return find_unit(unitsInQueue, unit) != unitsInQueue.end();
 }
 
+bool SplineQueue::Knows(const eng::SceneObject* transform) const {
+    const SplineFollower* unit = transform ? transform->get_component<SplineFollower>() : nullptr;
+    return unit != nullptr && (find_unit(allUnits, unit) != allUnits.end() || IsAdmitted(unit));
+}
+
 bool SplineQueue::IsDeparted(const SplineFollower* unit) const { return IsDepartedIn(departures_, unit); }
 
 bool SplineQueue::IsDepartedIn(const std::vector<Departure>& list, const SplineFollower* unit) {

@@ -75,6 +75,8 @@ public:
     /// Whether the unit is admitted, and whether it has left the spline and waits to be away.
     bool IsAdmitted(const eng::SplineFollower* unit) const;
     bool IsDeparted(const eng::SplineFollower* unit) const;
+    /// The object's spline follower is a unit of this queue (a candidate, admitted or departing).
+    bool Knows(const eng::SceneObject* transform) const;
 
     void on_start() override;
     void on_frame() override;

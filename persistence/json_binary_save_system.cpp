@@ -12,6 +12,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/number_format.h"
 #include "engine/time/clock.h"
+#include "persistence/progress_commit.h"
 #include "persistence/serializable_str_dict.h"
 
 namespace Tarnwick::SaveSystem {
@@ -68,16 +69,23 @@ std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key, std::stri
     return text ? *text : std::string(defaultValue);
 }
 
-void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int value) {
-    saveDict.Set(key, eng::text::format_int(value));
+void JsonBinarySaveSystem::Store(std::string_view key, std::string_view text) {
+    if (const std::string* old = saveDict.Find(key); old != nullptr && *old == text) return;
+    saveDict.Set(key, text);
+    changed_ = true;
 }
+
+void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int value) { Store(key, eng::text::format_int(value)); }
 void JsonBinarySaveSystem::SetFloatLocal(std::string_view key, float value) {
-    saveDict.Set(key, eng::text::format_float_g7(value));
+    Store(key, eng::text::format_float_g7(value));
 }
-void JsonBinarySaveSystem::SetStringLocal(std::string_view key, std::string_view value) { saveDict.Set(key, value); }
+void JsonBinarySaveSystem::SetStringLocal(std::string_view key, std::string_view value) { Store(key, value); }
 bool JsonBinarySaveSystem::HasKeyLocal(std::string_view key) { return saveDict.Contains(key); }
-void JsonBinarySaveSystem::DeleteKeyLocal(std::string_view key) { saveDict.Remove(key); }
-void JsonBinarySaveSystem::DeleteAllLocal() { saveDict = SaveTable(); }
+void JsonBinarySaveSystem::DeleteKeyLocal(std::string_view key) { changed_ = saveDict.Remove(key) || changed_; }
+void JsonBinarySaveSystem::DeleteAllLocal() {
+    changed_ = changed_ || saveDict.Count() > 0;
+    saveDict = SaveTable();
+}
 
 void JsonBinarySaveSystem::CheckpointLocal() {
     saveTimer = 0.0f;
@@ -93,6 +101,7 @@ void JsonBinarySaveSystem::SceneAwake() {
     // away everything written since the last write, so the table in memory stays.
     if (loaded_) return;
     Load();
+    ProgressCommit::Attach(&saveDict);
 }
 
 void JsonBinarySaveSystem::SceneUpdate() {
@@ -103,7 +112,20 @@ void JsonBinarySaveSystem::SceneUpdate() {
     }
 }
 
-void JsonBinarySaveSystem::SceneDestroy() { Write(); }
+void JsonBinarySaveSystem::SceneDestroy() {
+    Write();
+    ProgressCommit::Detach();
+}
+
+// Coins and the progress they paid for are written together (see progress_commit.h); other
+// changes of the table wait for the timed write.
+void JsonBinarySaveSystem::SceneLateUpdate() {
+    if (changed_ && ProgressCommit::PreferencesChanged()) {
+        Write();
+    } else {
+        ProgressCommit::FlushPreferences();
+    }
+}
 
 // ---- the file --------------------------------------------------------------------------------
 
@@ -165,6 +187,7 @@ void JsonBinarySaveSystem::KeepCorruptFileAside(const std::string& path, const s
 }
 
 bool JsonBinarySaveSystem::Write() {
+    ProgressCommit::Stamp(saveDict);
     std::string path;
     try {
         path = SavePath();
@@ -180,6 +203,8 @@ bool JsonBinarySaveSystem::Write() {
                         "; the previous save is kept");
         return false;
     }
+    changed_ = false;
+    ProgressCommit::Written();
     if (logOperations) eng::log::info("Save with success to " + path + "!");
     return true;
 }

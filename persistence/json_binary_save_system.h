@@ -9,8 +9,11 @@
 /// file that cannot be decoded is kept aside as "SaveGame.json.corrupt-<UTC timestamp>", an error
 /// naming it is logged and the game starts with an empty table.
 ///
-/// Writes: every `timeBetweenSaves` seconds of game time (`SceneUpdate`), at `CheckpointLocal`, and
-/// when the loader is destroyed (`SceneDestroy`).
+/// Writes: at the end of every frame in which both the table and the coins (or another preference
+/// that goes with the progress) changed (`SceneLateUpdate`), every `timeBetweenSaves` seconds of
+/// game time (`SceneUpdate`), at `CheckpointLocal`, and when the loader is destroyed
+/// (`SceneDestroy`). Each write carries the preferences that go with the progress (see
+/// `progress_commit.h`), so that coins and what they bought reach disk together.
 #include <string>
 #include <string_view>
 
@@ -51,11 +54,16 @@ public:
     void SceneUpdate() override;
     /// Writes the file.
     void SceneDestroy() override;
+    /// The end of a frame: writes the file when the table and the progress preferences changed,
+    /// then flushes the preferences.
+    void SceneLateUpdate() override;
 
     /// Replaces the table by the file's content (empty when missing or undecodable).
     void Load();
     /// Writes the table to the file. False (with an error logged, table kept) when the write failed.
     bool Write();
+    /// The table changed since the last write.
+    bool HasChanges() const { return changed_; }
 
     /// The save file's path: the persistent data folder joined with `FileName`.
     static std::string SavePath();
@@ -66,7 +74,10 @@ public:
 
 private:
     void KeepCorruptFileAside(const std::string& path, const std::string& reason);
+    /// Stores a value's text; a change marks the table for the end-of-frame write.
+    void Store(std::string_view key, std::string_view text);
     bool loaded_ = false;
+    bool changed_ = false;
 };
 
 }  // namespace Tarnwick::SaveSystem

@@ -2,6 +2,7 @@
 
 #include "engine/data/fields.h"
 #include "engine/platform/prefs.h"
+#include "persistence/progress_commit.h"
 
 namespace Tarnwick::SaveSystem {
 
@@ -25,7 +26,12 @@ void PreferenceSaveSystem::DeleteKeyLocal(std::string_view key) { prefs::delete_
 void PreferenceSaveSystem::DeleteAllLocal() { prefs::delete_all(); }
 // The preference store writes in the background; flushing hands it the current state.
 void PreferenceSaveSystem::CheckpointLocal() { prefs::flush(); }
-void PreferenceSaveSystem::SceneDestroy() { prefs::flush(); }
+void PreferenceSaveSystem::SceneAwake() { ProgressCommit::Attach(nullptr); }
+void PreferenceSaveSystem::SceneDestroy() {
+    prefs::flush();
+    ProgressCommit::Detach();
+}
+void PreferenceSaveSystem::SceneLateUpdate() { prefs::flush(); }
 
 }  // namespace Tarnwick::SaveSystem
 

@@ -1,6 +1,7 @@
 #pragma once
 /// The save store that forwards every call to the platform preference store. Persisting to disk
-/// is the preference store's business: a checkpoint and the loader's destruction flush it.
+/// is the preference store's business: a checkpoint, the end of every frame and the loader's
+/// destruction flush it (progress and coins are in one file, written once per frame).
 #include <string>
 #include <string_view>
 
@@ -24,7 +25,9 @@ public:
     /// Deletes every entry of the preference store, also those other subsystems wrote directly.
     void DeleteAllLocal() override;
     void CheckpointLocal() override;
+    void SceneAwake() override;
     void SceneDestroy() override;
+    void SceneLateUpdate() override;
 };
 
 }  // namespace Tarnwick::SaveSystem

@@ -16,6 +16,11 @@ namespace Tarnwick::ForgewellFramework {
 
 ConverterVariation* Converter::Data() const { return data ? data.get() : type.get(); }
 
+Tarnwick::Utils::IPersistable* Converter::LevelOwner() {
+    if (auto* owner = dynamic_cast<Tarnwick::Utils::IPersistable*>(levelOwner.get())) return owner;
+    return this;
+}
+
 Upgrades::InstanceUpgrade* Converter::GetVisualUpgrade() {
     ConverterVariation* variation = Data();
     return variation ? &variation->VisualUpgrade : nullptr;
@@ -32,18 +37,32 @@ void Converter::on_create() {
     data = assets ? eng::Ref<ConverterVariation>(&assets->clone_as(*authored)) : eng::Ref<ConverterVariation>(authored);
 
     ConverterVariation& variation = *data;
-    const ConversionMenu menu = variation.Conversions.GetCurrentOther<ConversionMenu>(this, "Conversion");
+    if (levelOwner && !dynamic_cast<Tarnwick::Utils::IPersistable*>(levelOwner.get()))
+        eng::log::error("[Converter] " + scene_object().name() + ": levelOwner " + levelOwner->name() +
+                        " keeps no levels; the converter's own levels are used.");
+    const auto capacitiesLifted = [this] {
+        ApplyCapacities();
+        // Room made by a larger capacity lets the ovens start again.
+        if (isActive) ResourcesChanged(nullptr);
+    };
+    levels_.Follow(variation.Conversions);
+    levels_.Follow(variation.ConversionSpeedMultiplier);
+    levels_.Follow(variation.InputCapacity, capacitiesLifted);
+    levels_.Follow(variation.OutputCapacity, capacitiesLifted);
+    Tarnwick::Utils::IPersistable* owner = LevelOwner();
+    const ConversionMenu menu = variation.Conversions.GetCurrentOther<ConversionMenu>(owner, "Conversion");
     if (menu.conversions)
         for (const auto& conversion : *menu.conversions)
             ovens.push_back(std::make_shared<ResourceOven>(this, conversion.get()));
 
-    if (ResourceHolder* input = inputResourceHolder.get(); input && variation.InputCapacity.Upgrade()) {
-        input->SetMaxCapacity(variation.InputCapacity.GetCurrentOther<ResourcePack>(this, "Capacity"));
+    ApplyCapacities();
+    // Every change of either holder retries the ovens, also of a holder whose capacity is authored
+    // on the holder itself (no capacity upgrade): input arriving, room made by taking output away.
+    if (ResourceHolder* input = inputResourceHolder.get()) {
         input->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
         subscribedInput_ = true;
     }
-    if (ResourceHolder* output = outputResourceHolder.get(); output && variation.OutputCapacity.Upgrade()) {
-        output->SetMaxCapacity(variation.OutputCapacity.GetCurrentOther<ResourcePack>(this, "Capacity"));
+    if (ResourceHolder* output = outputResourceHolder.get(); output && output != inputResourceHolder.get()) {
         output->OnCurrentResourcesChanged.add(this, &Converter::ResourcesChanged);
         subscribedOutput_ = true;
     }
@@ -66,7 +85,18 @@ void Converter::on_enable() {
 
 void Converter::on_destroy() {
     isActive = false;
+    levels_.StopFollowing();
     Unsubscribe();
+}
+
+void Converter::ApplyCapacities() {
+    ConverterVariation* variation = data.get();
+    if (variation == nullptr) return;
+    Tarnwick::Utils::IPersistable* owner = LevelOwner();
+    if (ResourceHolder* input = inputResourceHolder.get(); input && variation->InputCapacity.Upgrade())
+        input->SetMaxCapacity(variation->InputCapacity.GetCurrentOther<ResourcePack>(owner, "Capacity"));
+    if (ResourceHolder* output = outputResourceHolder.get(); output && variation->OutputCapacity.Upgrade())
+        output->SetMaxCapacity(variation->OutputCapacity.GetCurrentOther<ResourcePack>(owner, "Capacity"));
 }
 
 void Converter::Unsubscribe() {
@@ -121,7 +151,7 @@ void Converter::StartConversion(const std::shared_ptr<ResourceOven>& oven) {
         activeOvens.push_back(oven);
     }
     if (ConverterVariation* variation = Data())
-        oven->Multiplier = variation->ConversionSpeedMultiplier.GetCurrentOther<float>(this, "Multiplier");
+        oven->Multiplier = variation->ConversionSpeedMultiplier.GetCurrentOther<float>(LevelOwner(), "Multiplier");
 
     if (!recipe->Input.IsEmpty()) {
         ResourceHolder* input = inputResourceHolder.get();
@@ -182,6 +212,8 @@ WK_COMPONENT(Tarnwick::ForgewellFramework::Converter, "Tarnwick.ForgewellFramewo
     f.field("type", &Converter::type);
     f.field("inputResourceHolder", &Converter::inputResourceHolder);
     f.field("outputResourceHolder", &Converter::outputResourceHolder);
+    f.field("levelOwner", &Converter::levelOwner);
+    f.field("persistency", &Converter::persistency);
     f.field("conversionDelay", &Converter::conversionDelay);
     f.field("autoStart", &Converter::autoStart);
 }

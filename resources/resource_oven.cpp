@@ -15,11 +15,15 @@ ResourceOven::ResourceOven(eng::Component* ownerComponent, ForgewellFramework::C
     if (!ownerComponent) eng::log::error("[ResourceOven] The associated component cannot be null.");
 }
 
+// A sped-up conversion is over once its shortened time has passed: measured against the nominal
+// duration, an oven restarting right after it counted as busy, and every such restart went to an
+// extra, untracked oven (a warning each time, and conversions running side by side).
 float ResourceOven::Progress() const {
     const ForgewellFramework::Conversion* recipe = Conversion.get();
     if (!recipe) return 0;
-    if (recipe->Duration == 0) return 1;
-    return std::clamp((eng::time::time() - startTime) / recipe->Duration, 0.0f, 1.0f);
+    const float duration = startedDuration_ > 0 ? startedDuration_ : recipe->Duration;
+    if (duration == 0) return 1;
+    return std::clamp((eng::time::time() - startTime) / duration, 0.0f, 1.0f);
 }
 
 void ResourceOven::StartConversion(std::function<void()> callback) {
@@ -63,8 +67,9 @@ void ResourceOven::Begin(std::function<void()> callback) {
         return;
     }
     startTime = eng::time::time();
+    startedDuration_ = recipe->Duration / multiplier;
     isConverting = true;
-    routine_ = host->start_routine(Convert(std::move(self), recipe->Duration / multiplier, std::move(callback)));
+    routine_ = host->start_routine(Convert(std::move(self), startedDuration_, std::move(callback)));
 }
 
 eng::Routine ResourceOven::Convert(std::shared_ptr<ResourceOven> oven, float seconds, std::function<void()> callback) {

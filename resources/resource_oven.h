@@ -28,7 +28,8 @@ public:
     ResourceOven(eng::Component* ownerComponent, ForgewellFramework::Conversion* conversion);
 
     bool IsFinished() const { return !isConverting; }
-    /// Elapsed share of the nominal duration (the multiplier is not applied), 0…1.
+    /// Elapsed share of the running (or last) conversion's duration, which the multiplier in force
+    /// at its start shortened; before any start, of the recipe's duration. 0…1.
     float Progress() const;
     /// Starts a conversion that calls `callback` when its time has run out. An oven already half
     /// way through its nominal duration hands the start to a new, untracked oven (with a warning).
@@ -41,6 +42,8 @@ private:
     void Begin(std::function<void()> callback);
     static eng::Routine Convert(std::shared_ptr<ResourceOven> oven, float seconds, std::function<void()> callback);
     eng::RoutineHandle routine_;
+    /// Seconds the last start was to take (0 before any start).
+    float startedDuration_ = 0;
 };
 
 }  // namespace Tarnwick::ForgewellFramework

@@ -157,7 +157,16 @@ eng::Transform* Stack::GetChild(int index) const {
 
 void Stack::on_create() { nextPosition = GetPositionByIndex(Count()); }
 
-void Stack::on_destroy() { ClearAndDestroy(); }
+// Objects of the stack that have left it meanwhile (a pooled object deactivated goes back to its
+// pool) are no longer its own: only those still below the stack are destroyed with it.
+void Stack::on_destroy() {
+    const eng::Transform& own = transform();
+    for (int i = Count() - 1; i >= 0; --i) {
+        eng::SceneObject* obj = objs[static_cast<std::size_t>(i)].get();
+        if (obj != nullptr && !obj->transform().is_child_of(own)) objs.erase(objs.begin() + i);
+    }
+    ClearAndDestroy();
+}
 
 }  // namespace Tarnwick::Utils
 

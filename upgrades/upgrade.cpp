@@ -9,6 +9,7 @@
 #include "engine/data/bound_event_codec.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
+#include "persistence/progress_commit.h"
 #include "upgrades/attribute_types.h"
 
 namespace Tarnwick::Upgrades {
@@ -41,13 +42,12 @@ int Upgrade::MaxLevel() {
     return maxLevel;
 }
 
-// The level is flushed with every write: the purchase that raised it has already been flushed
-// (currency writes flush), so a crash must not keep the payment and lose the level.
+// The level reaches disk in the same step as the coins that paid for it (see
+// persistence/progress_commit.h): a crash must not keep the payment and lose the level.
 void Upgrade::WriteLevel(int value) {
     const int old = level;
     level = std::max(value, 0);
-    eng::prefs::set_int(LevelKey(), level);
-    eng::prefs::flush();
+    SaveSystem::ProgressCommit::SetPreferenceInt(LevelKey(), level);
     OnUpdateLevel.raise(old, Level());
     OnUpdateLevelEditorEvent.invoke(this);
     OnAnyUpdateLevel.raise(old, Level());

@@ -87,6 +87,7 @@ bool AutoplayBot::Begin(Task task, eng::Component* target, glm::vec3 goal, float
     if (task != task_ || target != target_.get()) {
         taskStart_ = Now();
         taskEnd_ = Now() + seconds;
+        taskCost_ = PadCost(target);
         const glm::vec3 at = view_.HerderPosition();
         eng::log::info("[Autoplay] " + std::string(TaskName(task)) + " " + target->name() + " at t=" +
                        std::to_string(Now()) + " from (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
@@ -107,7 +108,7 @@ bool AutoplayBot::Continue() {
         case Task::Charge: {
             auto* m = static_cast<SheepMachine*>(target);
             // Running while the queue feeds the machine keeps it pulling the sheep in.
-            if (SheepAreWaiting(*m) || SheepOnTheWay(*m)) return true;
+            if (SheepAreWaiting(*m) || SheepOnTheWay(view_, *m)) return true;
             const int cap = EnergyCapacity(*m);
             return Now() - taskStart_ < (cap > 0 ? topUpSeconds : 6.0) && (cap <= 0 || m->EnergyCount() < cap);
         }
@@ -119,7 +120,11 @@ bool AutoplayBot::Continue() {
             auto* t = static_cast<ResourceTrader*>(target);
             return mine && t->GetTradeIsAgreedCollect(t->VendorHolder(), mine);
         }
-        case Task::Pay: return PadCost(target) > 0 && view_.CoinBalance() > 0;
+        case Task::Pay: {
+            // A price that went up is the next level's: the one paid for is bought.
+            const int cost = PadCost(target);
+            return cost > 0 && cost <= taskCost_ && view_.CoinBalance() > 0;
+        }
         case Task::Upgrade: {
             const auto offers = WantedOffers(view_);
             return !offers.empty() && offers.front().cost <= view_.CoinBalance();
@@ -128,7 +133,10 @@ bool AutoplayBot::Continue() {
             auto* pile = static_cast<CoinSpawner*>(target);
             return pile->hasCoinsOnStack || pile->HoppingCoins() > 0;
         }
-        case Task::Herd: return Herdable(*static_cast<Sheep*>(target)) && PenVolume() != nullptr;
+        case Task::Herd: {
+            auto* sheep = static_cast<Sheep*>(target);
+            return Herdable(*sheep) && PenToFill(view_, sheep->transform().position()) != nullptr;
+        }
         case Task::None: break;
     }
     return false;
@@ -154,8 +162,9 @@ glm::vec2 AutoplayBot::SteerForTask() {
     if (target == nullptr || task_ == Task::None) return {0, 0};
     const glm::vec3 here = view_.HerderPosition();
     if (task_ == Task::Herd) {
-        eng::Collider* pen = PenVolume();
-        return pen ? HerdDirection(*static_cast<Sheep*>(target), here, *pen, walker_) : glm::vec2{0, 0};
+        auto* sheep = static_cast<Sheep*>(target);
+        eng::Collider* pen = PenToFill(view_, sheep->transform().position());
+        return pen ? HerdDirection(*sheep, here, *pen, walker_) : glm::vec2{0, 0};
     }
     // Walk into the volume and stand there while the trade, payment or charge runs.
     eng::Collider* volume = TargetVolume();
@@ -179,10 +188,20 @@ void AutoplayBot::TapStationButton() {
     const int balance = view_.CoinBalance();
     for (const FarmView::Offer& offer : WantedOffers(view_)) {
         if (offer.cost > balance || !offer.button->interactable) continue;
-        steering_.Tap(ScreenCentre(*offer.button));
+        // A row on the other tab: show that tab first.
+        eng::ui::Button* target = offer.button;
+        if (!target->scene_object().active_in_hierarchy()) target = OtherTab(*screen);
+        if (target == nullptr) continue;
+        steering_.Tap(ScreenCentre(*target));
         nextTap_ = Now() + 0.5;
         return;
     }
+}
+
+eng::ui::Button* AutoplayBot::OtherTab(const Tarnwick::Woldkeep::UpgraderScreen& screen) {
+    for (eng::ui::Button* tab : {screen.shearerTabButton.get(), screen.customerTabButton.get()})
+        if (tab != nullptr && tab != screen.lastClickedTab.get() && tab->scene_object().active_in_hierarchy()) return tab;
+    return nullptr;
 }
 
 }  // namespace app::autoplay

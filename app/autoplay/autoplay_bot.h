@@ -20,6 +20,12 @@
 namespace eng {
 class Collider;
 }
+namespace eng::ui {
+class Button;
+}
+namespace Tarnwick::Woldkeep {
+class UpgraderScreen;
+}
 
 namespace app::autoplay {
 
@@ -62,8 +68,11 @@ private:
 
     /// The steering for this frame towards the current goal.
     glm::vec2 SteerForTask();
-    /// On the station with its screen up: taps the buy button of the cheapest affordable upgrade.
+    /// On the station with its screen up: taps the buy button of the cheapest affordable upgrade
+    /// (first its tab, when the row is on the tab not shown).
     void TapStationButton();
+    /// A tab of the screen other than the one shown (of two), or null.
+    static eng::ui::Button* OtherTab(const Tarnwick::Woldkeep::UpgraderScreen& screen);
 
     FarmView view_;
     TouchSteering steering_;
@@ -74,6 +83,8 @@ private:
     glm::vec3 goal_{0.0f};
     double taskEnd_ = 0;
     double taskStart_ = 0;
+    /// A pad's price when paying it began.
+    int taskCost_ = 0;
     double nextDecision_ = 0;
     double nextWoolCharge_ = 0;
     // A target given up on is left alone for a while.

@@ -29,8 +29,12 @@ using Tarnwick::Woldkeep::SheepManager;
 using Tarnwick::Woldkeep::SplineQueue;
 
 bool Herdable(const Sheep& s) {
-    return s.scene_object().active_in_hierarchy() && !s.IsQueueState() && s.currentState != nullptr &&
-           s.currentState != s.navMeshFreeState.get();
+    if (!s.scene_object().active_in_hierarchy() || s.IsQueueState() || s.currentState == nullptr ||
+        s.currentState == s.navMeshFreeState.get())
+        return false;
+    // A shorn sheep gives nothing until its fleece has grown back.
+    const ResourceHolder* fleece = s.get_component<ResourceHolder>();
+    return fleece == nullptr || !fleece->CurrentResources().IsEmpty();
 }
 
 float AwarenessRadius(const Sheep& s) {
@@ -42,28 +46,42 @@ float AwarenessRadius(const Sheep& s) {
     return 3.0f;
 }
 
-eng::Collider* PenVolume() {
-    SheepManager* manager = SheepManager::Instance();
-    return manager ? VolumeOf(manager->sheepQueueTrigger.get()) : nullptr;
+eng::Collider* PenToFill(const FarmView& view, glm::vec3 at) {
+    eng::Collider* best = nullptr;
+    std::size_t bestQueued = std::numeric_limits<std::size_t>::max();
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const SheepManager* manager : view.managers) {
+        eng::Collider* pen = VolumeOf(manager->sheepQueueTrigger.get());
+        const SplineQueue* queue = manager->queue.get();
+        if (pen == nullptr || queue == nullptr) continue;
+        const std::size_t queued = queue->allUnits.size();
+        const glm::vec3 c = pen->bounds().center;
+        const float d = std::hypot(c.x - at.x, c.z - at.z);
+        if (queued < bestQueued || (queued == bestQueued && d < bestDistance)) bestQueued = queued, bestDistance = d, best = pen;
+    }
+    return best;
 }
 
 bool SheepAreWaiting(const SheepMachine& m) { return !m.nextSheep.empty(); }
 
-const SplineQueue* QueueInto(const SheepMachine& m) {
-    SheepManager* manager = SheepManager::Instance();
-    const SplineQueue* queue = manager ? manager->queue.get() : nullptr;
-    const eng::SplinePath* path = queue ? queue->spline.get() : nullptr;
+const SheepManager* ManagerInto(const FarmView& view, const SheepMachine& m) {
     const eng::Collider* intake = VolumeOf(m.sheepTrigger.get());
-    if (path == nullptr || intake == nullptr || path->length() <= 0.0f) return nullptr;
+    if (intake == nullptr) return nullptr;
     const eng::Bounds box = intake->bounds();
-    const glm::vec3 end = path->position_at(path->length());
-    return std::abs(end.x - box.center.x) <= box.extents.x && std::abs(end.z - box.center.z) <= box.extents.z
-               ? queue
-               : nullptr;
+    for (const SheepManager* manager : view.managers) {
+        const SplineQueue* queue = manager->queue.get();
+        const eng::SplinePath* path = queue ? queue->spline.get() : nullptr;
+        if (path == nullptr || path->length() <= 0.0f) continue;
+        const glm::vec3 end = path->position_at(path->length());
+        if (std::abs(end.x - box.center.x) <= box.extents.x && std::abs(end.z - box.center.z) <= box.extents.z)
+            return manager;
+    }
+    return nullptr;
 }
 
-bool SheepOnTheWay(const SheepMachine& m) {
-    const SplineQueue* queue = QueueInto(m);
+bool SheepOnTheWay(const FarmView& view, const SheepMachine& m) {
+    const SheepManager* manager = ManagerInto(view, m);
+    const SplineQueue* queue = manager ? manager->queue.get() : nullptr;
     return queue != nullptr && !queue->allUnits.empty();
 }
 
@@ -92,10 +110,9 @@ eng::Collider* PadVolume(eng::Component* pad) {
 }
 
 Tarnwick::Upgrades::Upgrade* LongerQueueFirst(const FarmView& view) {
-    SheepManager* manager = SheepManager::Instance();
-    if (manager == nullptr) return nullptr;
     for (const SheepMachine* m : view.machines)
-        if (QueueInto(*m) != nullptr) return manager->queueUpgrade.get();
+        if (const SheepManager* manager = ManagerInto(view, *m))
+            if (Tarnwick::Upgrades::Upgrade* upgrade = manager->queueUpgrade.get()) return upgrade;
     return nullptr;
 }
 

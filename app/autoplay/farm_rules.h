@@ -10,24 +10,26 @@ class Collider;
 class Component;
 }  // namespace eng
 namespace Tarnwick::Woldkeep {
+class SheepManager;
 class SplineQueue;
 }
 
 namespace app::autoplay {
 
-/// A sheep the bot can herd: on the field, neither queued nor moved by something else.
+/// A sheep worth herding: on the field, neither queued nor moved by something else, with wool on it.
 bool Herdable(const Tarnwick::Woldkeep::Sheep& sheep);
 /// How near the herder may come before the sheep notices it (its trigger sphere, in world units).
 float AwarenessRadius(const Tarnwick::Woldkeep::Sheep& sheep);
-/// The pen's volume, where sheep join the queue.
-eng::Collider* PenVolume();
+/// The volume of the pen to herd towards, where sheep join that pen's queue: the one whose queue
+/// holds the fewest sheep, the nearest to `at` of equals; null without pens.
+eng::Collider* PenToFill(const FarmView& view, glm::vec3 at);
 
 /// Sheep stand in the machine's intake and wait for energy.
 bool SheepAreWaiting(const Tarnwick::Woldkeep::SheepMachine& machine);
-/// The queue the pen feeds now, if its spline ends in the machine's intake.
-const Tarnwick::Woldkeep::SplineQueue* QueueInto(const Tarnwick::Woldkeep::SheepMachine& machine);
-/// Sheep in the queue that leads into the machine: they will stand at its intake soon.
-bool SheepOnTheWay(const Tarnwick::Woldkeep::SheepMachine& machine);
+/// The manager whose pen feeds the machine now: its active queue's spline ends in the intake.
+const Tarnwick::Woldkeep::SheepManager* ManagerInto(const FarmView& view, const Tarnwick::Woldkeep::SheepMachine& machine);
+/// Sheep in a queue that leads into the machine: they will stand at its intake soon.
+bool SheepOnTheWay(const FarmView& view, const Tarnwick::Woldkeep::SheepMachine& machine);
 /// The machine's wool plate is nearly bare: its converter has room for what running would make.
 bool PlateWantsWool(const Tarnwick::Woldkeep::SheepMachine& machine);
 /// The most energy the machine holds (0 when it has no energy holder).
@@ -38,8 +40,8 @@ int PadCost(eng::Component* pad);
 /// The volume a pad is paid in, if it is a pad and its volume is live.
 eng::Collider* PadVolume(eng::Component* pad);
 
-/// While the pen's queue ends at a machine (which makes no wool of the sheep), the queue upgrade
-/// that leads to the shearers: nothing as dear is bought before it.
+/// While a pen's queue ends at a machine and that pen has a queue upgrade (which leads to the
+/// shearers), that upgrade: nothing as dear is bought before it.
 Tarnwick::Upgrades::Upgrade* LongerQueueFirst(const FarmView& view);
 /// Pads cost less than this to be bought now (the price of `LongerQueueFirst`, when offered).
 int PadCeiling(const FarmView& view);

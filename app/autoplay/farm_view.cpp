@@ -11,6 +11,7 @@
 #include "economy/coin_spawner.h"
 #include "game/sheep.h"
 #include "game/sheep_machine.h"
+#include "game/sheep_manager.h"
 #include "game/woldkeep.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_trader.h"
@@ -49,6 +50,8 @@ void FarmView::Refresh(eng::World& world) {
     world.find_all(buildingPads);
     coinPiles.clear();
     world.find_all(coinPiles);
+    managers.clear();
+    world.find_all(managers);
     if (!station) {
         std::vector<Tarnwick::Woldkeep::Upgrader*> found;
         world.find_all(found);

@@ -26,6 +26,7 @@ namespace Tarnwick::Woldkeep {
 class CoinSpawner;
 class Sheep;
 class SheepMachine;
+class SheepManager;
 class Upgrader;
 class UpgraderScreen;
 class Woldkeep;
@@ -51,6 +52,8 @@ struct FarmView {
     std::vector<Tarnwick::ForgewellFramework::Buyable*> pads;
     std::vector<Tarnwick::ForgewellFramework::BuildingUpgradeBuyer*> buildingPads;
     std::vector<Tarnwick::Woldkeep::CoinSpawner*> coinPiles;
+    /// The pens' managers: each feeds its pen's sheep into its own queue.
+    std::vector<Tarnwick::Woldkeep::SheepManager*> managers;
 
     /// The upgrade station and the screen it opens.
     eng::Ref<Tarnwick::Woldkeep::Upgrader> station;

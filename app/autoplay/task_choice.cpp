@@ -138,7 +138,7 @@ bool AutoplayBot::StartPay() {
 }
 
 bool AutoplayBot::StartHerd() {
-    eng::Collider* pen = PenVolume();
+    eng::Collider* pen = PenToFill(view_, view_.HerderPosition());
     if (pen == nullptr) return false;
     const glm::vec3 penCentre = pen->bounds().center;
     return Begin(Task::Herd, QuickestSheep(view_, view_.HerderPosition(), penCentre, Shunned()), penCentre, 40.0f);

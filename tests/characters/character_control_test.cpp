@@ -15,6 +15,7 @@
 #include "engine/data/fields.h"
 #include "engine/physics/body.h"
 #include "resources/resource_holder.h"
+#include "upgrades/attribute_types.h"
 #include "upgrades/upgrade.h"
 
 namespace {
@@ -90,6 +91,25 @@ TEST_F(CharacterScene, SetUpAddsTheCapacityAtTheCharactersLevelOnce) {
     auto& second = object.add_component<fw::ResourceHolder>();
     object.add_component<fw::CharacterControl>().ManualAwake(db.get<fw::CharacterVariation>("herder-variation"));
     EXPECT_EQ(second.MaxCapacity().GetResourceCount(white), 8);
+}
+
+TEST_F(CharacterScene, LevelsBoughtForTheUpgradesCountForEveryCharacterAtOnce) {
+    Build(test_support::HerderObject());
+    fw::CharacterControl& herder = Control("Herder");
+    auto* holder = herder.get_component<fw::ResourceHolder>();
+    auto* white = db.get<Tarnwick::Bank::Currency>("white");
+    auto* movement = herder.get_component<fw::CharacterMovement>();
+    ASSERT_NE(movement, nullptr);
+    EXPECT_EQ(movement->GetSpeed(), 4.0f);
+
+    db.get<Tarnwick::Upgrades::Upgrade>("capacity")->IncreaseLevel();  // bought on a pad
+    EXPECT_EQ(holder->MaxCapacity().GetResourceCount(white), 8);
+    db.get<Tarnwick::Upgrades::Upgrade>("speed")->SetLevel(2);
+    EXPECT_EQ(movement->GetSpeed(), 9.0f);
+    // The authored table is untouched: a new character reads it afresh, at the bought level.
+    auto& helper = Spawn("consumer-variation");
+    EXPECT_EQ(helper.Data()->capacityUpgrade.GetCurrentLevel(&helper), 1);
+    EXPECT_EQ(db.get<Tarnwick::Upgrades::ResourcePackAttribute>("capacity-pack")->GetValue(0).GetResourceCount(white), 5);
 }
 
 TEST_F(CharacterScene, PlayerBrainMakesTheBodyDynamicAndAddsAMovement) {

@@ -137,6 +137,12 @@ TEST_F(ConsumerSpawnerTest, IntervalAndRewardUpgradesTakeEffectAtOnceAndAreLogge
     h.run_seconds(6.0);
     EXPECT_EQ(spawned.size(), 2u);
 
+    // A level bought for the maximum's upgrade (its global level, on a pad) counts at once.
+    db.get<Upgrade>("most")->SetLevel(1);
+    EXPECT_EQ(spawner->maxNPC, 3);
+    h.run_seconds(2.1);
+    EXPECT_EQ(spawned.size(), 3u);
+
     db.get<Upgrade>("price")->SetLevel(1);
     EXPECT_EQ(spawner->Reward(), 12);
     EXPECT_TRUE(h.log().contains("Sales Price upgraded. Level 1, reward 12 coins", eng::log::Level::info));

@@ -5,6 +5,8 @@
 
 #include "characters/character_control.h"
 #include "engine/physics/body.h"
+#include "engine/render/follow_camera.h"
+#include "game/focus_camera.h"
 #include "game/player_area_changer.h"
 #include "game/player_control_changer.h"
 #include "herding_scene.h"
@@ -69,6 +71,16 @@ TEST_F(PlayerAreasTest, ControlVolume_HerderHandsControlToTheDogAndTheDogHandsIt
     changer.dogControl = &dogControl;
     holder.set_active(true);
     EXPECT_EQ(changer.humanRB.get(), herder.get_component<eng::Body>());
+    // The camera shows whoever the player controls.
+    eng::SceneObject& rig = Point("Camera", {0, 20, -10});
+    rig.set_active(false);
+    auto& follow = rig.add_component<eng::render::FollowCamera>();
+    follow.target = &herder;
+    auto& focus = rig.add_component<Tarnwick::Woldkeep::FocusCamera>();
+    focus.followCamera = &follow;
+    focus.humanTarget = &herder;
+    focus.dogTarget = &dog;
+    rig.set_active(true);
 
     h.step(2);
     EXPECT_TRUE(events.empty()) << "entries in the first 0.1 s are not seen";
@@ -80,6 +92,7 @@ TEST_F(PlayerAreasTest, ControlVolume_HerderHandsControlToTheDogAndTheDogHandsIt
     herder.transform().set_position({0, 0, 0});
     h.step();
     EXPECT_EQ(events, std::vector<std::string>{"dog"});
+    EXPECT_EQ(follow.target.get(), &dog);
     EXPECT_FALSE(humanControl.enabled());
     EXPECT_TRUE(dogControl.enabled());
     EXPECT_EQ(herder.get_component<eng::Body>()->velocity(), glm::vec3(0.0f));
@@ -89,6 +102,7 @@ TEST_F(PlayerAreasTest, ControlVolume_HerderHandsControlToTheDogAndTheDogHandsIt
     dog.transform().set_position({0, 0, 0});
     h.step();
     EXPECT_EQ(events, (std::vector<std::string>{"dog", "human"}));
+    EXPECT_EQ(follow.target.get(), &herder);
     EXPECT_TRUE(humanControl.enabled());
     EXPECT_FALSE(dogControl.enabled());
 }

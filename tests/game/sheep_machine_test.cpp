@@ -309,7 +309,21 @@ TEST_F(SheepMachineTest, ABoughtLevelIsStoredForThisMachineAndSetsThePullSpeed) 
     EXPECT_EQ(animator->speed(), 3.0f);
     Tarnwick::Upgrades::InstanceUpgrade::ForgetCachedLevels();
     EXPECT_EQ(speed.GetCurrentLevel(machine), 1);  // read back from the save store
-    EXPECT_EQ(speed.GetCurrentLevel(machine->woolConverter.get()), 0);  // another owner keeps its own
+}
+
+TEST_F(SheepMachineTest, TheWoolConverterWorksAtTheMachinesSpeedLevel) {
+    Build("1, 4");
+    Converter& converter = *machine->woolConverter;
+    EXPECT_EQ(converter.LevelOwner(), machine);  // the machine owns the level of its converter
+    machine->MachineUpgradeBought();
+    // Let the converter run its recipe (1 white → 1 energy, 1 s at speed 1).
+    converter.outputResourceHolder->SetMaxCapacity(ResourcePack::Of(energyKind, 10));
+    converter.inputResourceHolder->AddResources(ResourcePack::Of(db.get<Currency>("white"), 1), false);
+    converter.SetActive(true);
+    ASSERT_FALSE(converter.ovens.empty());
+    EXPECT_EQ(converter.ovens[0]->Multiplier, 4.0f);
+    h.run_seconds(0.3);
+    EXPECT_EQ(converter.outputResourceHolder->CurrentResources().GetResourceCount(energyKind), 1);
 }
 
 TEST_F(SheepMachineTest, TheSpeedPadPricesTheNextLevelAndHidesAtTheTop) {

@@ -159,17 +159,29 @@ TEST_F(ConverterTest, SwitchedOffMidwayTheConversionEndsWithoutOutput) {
     EXPECT_EQ(Energy(), 0);
 }
 
-TEST_F(ConverterTest, AMultiplierShortensTheWaitAndAnEarlyRestartUsesAFreshOven) {
+TEST_F(ConverterTest, AMultiplierShortensTheWaitAndTheOvenGoesOnAtItsPace) {
     Build({.needsWool = false, .duration = 4, .multiplier = 2});
     converter->SetActive(true);
     RunTo(1.9);
     EXPECT_EQ(Energy(), 0);
     RunTo(2.2);
     EXPECT_EQ(Energy(), 1);
-    EXPECT_TRUE(h.log().contains("[ResourceOven] Oven is already doing a conversion. Skipped.", eng::log::Level::warning));
-    EXPECT_TRUE(converter->ovens[0]->IsFinished());  // the tracked oven waits while the fresh one converts
+    // The sped-up conversion is over: the restart is the tracked oven's own, not a second one.
+    EXPECT_FALSE(h.log().contains("[ResourceOven] Oven is already doing a conversion. Skipped."));
+    EXPECT_FALSE(converter->ovens[0]->IsFinished());
+    converter->ResourcesChanged(nullptr);  // a holder change meanwhile starts nothing in parallel
     RunTo(4.3);
     EXPECT_EQ(Energy(), 2);
+    RunTo(6.3);
+    EXPECT_EQ(Energy(), 3);
+}
+
+TEST_F(ConverterTest, AStartHalfWayThroughAConversionGoesToAFreshOvenWithAWarning) {
+    Build({.needsWool = false, .duration = 4});
+    converter->SetActive(true);
+    RunTo(1.0);
+    converter->ovens[0]->StartConversion([] {});
+    EXPECT_TRUE(h.log().contains("[ResourceOven] Oven is already doing a conversion. Skipped.", eng::log::Level::warning));
 }
 
 TEST_F(ConverterTest, ProgressRisesFromConstruction) {

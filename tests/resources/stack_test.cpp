@@ -126,10 +126,14 @@ TEST_F(StackTest, ClearUnparentsEveryObjectAndClearAndDestroyDestroysThem) {
     EXPECT_EQ(a.transform().parent(), nullptr);
     EXPECT_EQ(s.NextLocalPosition(), glm::vec3(-0.5f, 0, 0));
     s.Add(a, true);
+    s.Add(b, true);
     eng::Ref<eng::SceneObject> ra(&a);
-    h.world().destroy(s.scene_object());  // destruction clears and destroys
+    eng::Ref<eng::SceneObject> rb(&b);
+    b.transform().set_parent(nullptr, true);  // gone back to its pool meanwhile: no longer the stack's
+    h.world().destroy(s.scene_object());  // destruction clears and destroys what is still the stack's
     h.step(1);
     EXPECT_FALSE(ra);
+    EXPECT_TRUE(rb);
 }
 
 // Holder visuals: a pool of one template per kind, two holders with stacks.

@@ -1,0 +1,29 @@
+#pragma once
+/// Points a following camera at the character the player controls: the dog while control is with
+/// the dog (`PlayerControlChanger::OnFocusChangedToDog`), the herder again when it comes back.
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+
+namespace eng::render {
+class FollowCamera;
+}
+
+namespace Tarnwick::Woldkeep {
+
+class FocusCamera : public eng::Component {
+public:
+    /// The camera rig to retarget (authored).
+    eng::Ref<eng::render::FollowCamera> followCamera;
+    /// What it follows while the herder is controlled, and while the dog is.
+    eng::Ref<eng::SceneObject> humanTarget;
+    eng::Ref<eng::SceneObject> dogTarget;
+
+    void on_create() override;
+    void on_destroy() override;
+
+private:
+    void FollowHuman();
+    void FollowDog();
+};
+
+}  // namespace Tarnwick::Woldkeep

@@ -1,0 +1,96 @@
+// The default farm as a player meets it: the game's own content folder, a new save. The wiring
+// that lives only in data (the dog's bark, the layers of the treadmill, a sheep's fleece growing
+// back) is checked here, where a data edit that breaks it shows.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/static_registry.h"
+#include "engine/testing/harness.h"
+#include "game/dog_bark.h"
+#include "game/sheep_machine.h"
+#include "resources/resource_holder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Tarnwick::ForgewellFramework::ResourceHolder;
+using Tarnwick::Woldkeep::DogBark;
+using Tarnwick::Woldkeep::SheepMachine;
+
+struct DefaultFarm : ::testing::Test {
+    void SetUp() override {
+        eng::static_registry::reset_all();
+        eng::set_persistent_data_path(folder.path());
+        db.load_folder(WK_CONTENT_DIR);
+        db.install_scene_loader();
+        db.build_scene("Farm");
+        h.step();
+    }
+    void TearDown() override {
+        h.shutdown();
+        eng::prefs::wait_until_written();
+    }
+    eng::SceneObject& Named(const char* name) {
+        eng::SceneObject* o = h.world().find_by_name(name);
+        if (o == nullptr) throw std::runtime_error(std::string("no object named ") + name);
+        return *o;
+    }
+    void PutAt(const char* name, const char* where) {
+        Named(name).transform().set_position(Named(where).transform().position());
+        h.run_seconds(0.2);
+    }
+
+    test_support::TempFolder folder;
+    eng::testing::Harness h;
+    eng::AssetDatabase db{h.world()};
+};
+
+TEST_F(DefaultFarm, TheDogBarksWhileItRuns) {
+    int barks = 0;
+    DogBark::OnDogBarked.add([&] { ++barks; });
+    auto* animator = Named("Dog").get_component<eng::anim::Animator>();
+    ASSERT_NE(animator, nullptr);
+    h.run_seconds(2);
+    EXPECT_EQ(barks, 0);  // sitting by its kennel it is quiet
+    animator->set_bool("Walk", true);
+    h.run_seconds(3.2);
+    EXPECT_EQ(barks, 2);  // one bark per run cycle of 1.5 s
+}
+
+TEST_F(DefaultFarm, OnlyTheHerderTakesTheTreadmill) {
+    auto* machine = Named("SheepMachine").get_component<SheepMachine>();
+    PutAt("Dog", "Treadmill");
+    EXPECT_FALSE(machine->woldkeepOnTheTreadmill) << "the dog took the treadmill";
+    PutAt("Herder", "Treadmill");
+    EXPECT_TRUE(machine->woldkeepOnTheTreadmill) << "the herder on the treadmill was not noticed";
+}
+
+TEST_F(DefaultFarm, AShornFleeceShowsAndGrowsBack) {
+    eng::SceneObject& sheep = Named("SheepWhite-01");
+    auto* fleece = sheep.get_component<ResourceHolder>();
+    eng::SceneObject& full = sheep.transform().find_child("Fleece")->scene_object();
+    eng::SceneObject& shorn = sheep.transform().find_child("Shorn")->scene_object();
+    ASSERT_EQ(fleece->CurrentResources().GetTotalResourceCount(), 1);
+    EXPECT_TRUE(full.active_self());
+    EXPECT_FALSE(shorn.active_self());
+
+    fleece->RemoveResources(fleece->CurrentResources(), false);  // what shearing does
+    h.run_seconds(1);
+    EXPECT_EQ(fleece->CurrentResources().GetTotalResourceCount(), 0);
+    EXPECT_FALSE(full.active_self());
+    EXPECT_TRUE(shorn.active_self());
+
+    h.run_seconds(21);  // the regrowth takes 20 s at the first level
+    EXPECT_EQ(fleece->CurrentResources().GetTotalResourceCount(), 1);
+    EXPECT_TRUE(full.active_self());
+    EXPECT_FALSE(shorn.active_self());
+}
+
+}  // namespace

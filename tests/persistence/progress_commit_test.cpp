@@ -1,0 +1,85 @@
+#include "persistence/progress_commit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/platform/prefs.h"
+#include "persistence/save.h"
+#include "tests/persistence/save_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace commit = Tarnwick::SaveSystem::ProgressCommit;
+using Tarnwick::SaveSystem::Save;
+using save_test::SaveTest;
+
+struct ProgressCommitTest : SaveTest {
+    void TearDown() override {
+        SaveTest::TearDown();
+        eng::prefs::wait_until_written();
+    }
+    std::string PrefsPath() const { return folder.path() + "/prefs.json"; }
+    /// A payment's frame: coins leave the balance and a pad's remaining price falls with them.
+    void Pay(int coins, int remaining) {
+        commit::SetPreferenceInt("Bank_Coins", coins);
+        Save::SetInt("padcost", remaining);
+        run->h.step();
+        eng::prefs::wait_until_written();
+    }
+    /// Quits, with every write of the preferences landed.
+    void QuitAndSettle() {
+        Quit();
+        eng::prefs::wait_until_written();
+    }
+    void Keep(const std::string& file, const std::string& copy) {
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    }
+};
+
+TEST_F(ProgressCommitTest, APaymentReachesTheSaveFileAtTheEndOfItsFrame) {
+    Boot();
+    commit::SetPreferenceInt("Bank_Coins", 100);
+    run->h.step();
+    EXPECT_FALSE(SaveExists());  // coins alone: only the preferences are flushed
+    Pay(70, 30);
+    ASSERT_TRUE(SaveExists());
+    Boot();
+    EXPECT_EQ(Save::GetInt("padcost"), 30);
+    EXPECT_EQ(eng::prefs::get_int("Bank_Coins"), 70);
+}
+
+TEST_F(ProgressCommitTest, PreferencesOlderThanTheSaveAreTakenFromTheSave) {
+    Boot();
+    Pay(100, 50);
+    Keep(PrefsPath(), folder.path() + "/prefs-before");
+    Pay(70, 20);
+    QuitAndSettle();
+    // The process died after the save was replaced and before the preferences were.
+    Keep(folder.path() + "/prefs-before", PrefsPath());
+    Boot();
+    EXPECT_EQ(Save::GetInt("padcost"), 20);
+    EXPECT_EQ(eng::prefs::get_int("Bank_Coins"), 70);
+    EXPECT_TRUE(run->h.log().contains("were taken from the save", eng::log::Level::warning));
+}
+
+TEST_F(ProgressCommitTest, CoinsEarnedAfterTheLastSaveAreKept) {
+    Boot();
+    Pay(70, 20);
+    commit::SetPreferenceInt("Bank_Coins", 95);  // earned: nothing bought, so the save is not written
+    run->h.step();
+    eng::prefs::wait_until_written();
+    Keep(SavePath(), folder.path() + "/save-now");
+    Keep(PrefsPath(), folder.path() + "/prefs-now");
+    QuitAndSettle();
+    // Killed here: what reached the disk is the pair above.
+    Keep(folder.path() + "/save-now", SavePath());
+    Keep(folder.path() + "/prefs-now", PrefsPath());
+    Boot();
+    EXPECT_EQ(Save::GetInt("padcost"), 20);
+    EXPECT_EQ(eng::prefs::get_int("Bank_Coins"), 95);
+    EXPECT_FALSE(run->h.log().contains("were taken from the save"));
+}
+
+}  // namespace
