@@ -6,12 +6,15 @@
 
 namespace {
 std::atomic<std::uint64_t> g_allocations{0};
-}
+std::atomic<std::uint64_t> g_bytes{0};
+}  // namespace
 
 std::uint64_t bench::allocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t bench::allocated_bytes() { return g_bytes.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    g_bytes.fetch_add(size, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

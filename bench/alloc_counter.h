@@ -1,8 +1,32 @@
 #pragma once
-// Counts heap allocations in the benchmark executable (global operator new is replaced there).
+// Counts heap allocations in the benchmark executable (global operator new is replaced there), and
+// checks that a benchmark's steady state allocates nothing.
 #include <cstdint>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
+
 /// Allocations made by this process so far.
 std::uint64_t allocations();
+/// Bytes those allocations asked for.
+std::uint64_t allocated_bytes();
+
+/// Watches the timed loop of a benchmark whose steady state must not allocate. Make it right
+/// before the loop and call `Report` right after it: it sets the counters `allocs_per_iter` and
+/// `bytes_per_iter`, and when either is above zero it fails the benchmark with a message giving
+/// both (set WK_BENCH_ALLOW_ALLOCS=1 to keep the timings of a run that allocates).
+class AllocationCheck {
+public:
+    explicit AllocationCheck(benchmark::State& state);
+    void Report();
+
+private:
+    benchmark::State& state_;
+    std::uint64_t allocations_;
+    std::uint64_t bytes_;
+};
+
 }  // namespace bench
