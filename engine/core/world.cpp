@@ -147,7 +147,7 @@ void World::deactivate(const std::vector<SceneObject*>& deactivated) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->enable_called_) {
-                c->enable_called_ = false;
+                set_enable_called(*c, false);
                 c->on_disable();
             }
         }
@@ -169,7 +169,7 @@ void World::run_creation_batch(std::vector<Component*>& batch) {
             c->on_create();
         }
         if (c->enabled_ && c->object_->active_in_hierarchy_ && !c->enable_called_ && !c->pending_destroy_) {
-            c->enable_called_ = true;
+            set_enable_called(*c, true);
             c->on_enable();
         }
         if (!c->started_ && !c->start_pending_) {
@@ -188,11 +188,11 @@ void World::on_component_attached(Component& c) {
 void World::on_component_enabled_changed(Component& c) {
     if (c.enabled_) {
         if (c.created_ && c.object_->active_in_hierarchy_ && !c.enable_called_ && !c.pending_destroy_) {
-            c.enable_called_ = true;
+            set_enable_called(c, true);
             c.on_enable();
         }
     } else if (c.enable_called_) {
-        c.enable_called_ = false;
+        set_enable_called(c, false);
         c.on_disable();
     }
 }
@@ -269,7 +269,7 @@ void World::destroy_now(SceneObject& root, std::vector<SceneObject*>& dying) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->enable_called_) {
-                c->enable_called_ = false;
+                set_enable_called(*c, false);
                 c->on_disable();
             }
         }
@@ -294,7 +294,7 @@ void World::destroy_now(SceneObject& root, std::vector<SceneObject*>& dying) {
 
 void World::destroy_component_now(Component& c) {
     if (c.enable_called_) {
-        c.enable_called_ = false;
+        set_enable_called(c, false);
         c.on_disable();
     }
     routines_->stop_host(c);
@@ -421,6 +421,24 @@ SceneObject* World::find_by_name(std::string_view name) const {
 
 // ---- running ---------------------------------------------------------------------------------
 
+void World::set_enable_called(Component& c, bool on) {
+    c.enable_called_ = on;
+    if (tracked_lists_.empty()) return;
+    const detail::ListOrder order{c.object_->creation_index_, c.creation_index_};
+    for (detail::EnabledList* list : tracked_lists_) {
+        if (on) list->add(c, order);
+        else list->remove(c, order);
+    }
+}
+
+void World::track(detail::EnabledList& list) {
+    for (SceneObject* o : objects_)
+        if (o && o->active_in_hierarchy_)
+            for (auto& c : o->components_)
+                if (c->enable_called_) list.add(*c, {o->creation_index_, c->creation_index_});
+    tracked_lists_.push_back(&list);
+}
+
 void World::add_system(std::type_index type, std::unique_ptr<System> s) {
     systems_ordered_.push_back(s.get());
     systems_.push_back({type, std::move(s)});
@@ -473,6 +491,7 @@ void World::shutdown() {
     pending_start_.clear();
     objects_.clear();
     owned_.clear();
+    for (detail::EnabledList* list : tracked_lists_) list->clear();
 }
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/clock.h"
@@ -124,6 +125,22 @@ public:
         for (SceneObject* o : objects_)
             if (o && o->active_in_hierarchy()) o->get_components<T>(out);
     }
+    /// The enabled components of class T (or derived) on objects active in hierarchy, in the order
+    /// `find_all` finds them (without the disabled ones). The world keeps the list current as
+    /// components are enabled and disabled; the first call for a class builds it. Enabling or
+    /// disabling a component of class T changes the list: copy it first to do that while going
+    /// through it.
+    template <class T>
+    const std::vector<T*>& enabled_components() {
+        const std::uint32_t key = types::lookup_key<T>();
+        if (key >= enabled_lists_.size()) enabled_lists_.resize(key + 1);
+        std::unique_ptr<detail::EnabledList>& list = enabled_lists_[key];
+        if (!list) {
+            list = std::make_unique<detail::TypedEnabledList<T>>();
+            track(*list);
+        }
+        return static_cast<detail::TypedEnabledList<T>&>(*list).items;
+    }
     SceneObject* find_with_tag(std::string_view tag) const;
     SceneObject* find_by_name(std::string_view name) const;
     const std::vector<SceneObject*>& objects() const { return objects_; }
@@ -171,6 +188,10 @@ private:
     };
 
     void add_system(std::type_index type, std::unique_ptr<System> s);
+    // Marks a component enabled (or not) for its hooks and the enabled-component lists.
+    void set_enable_called(Component& c, bool on);
+    // Fills a new enabled-component list and keeps it current from now on.
+    void track(detail::EnabledList& list);
     SceneObject& new_object(std::string name, Transform* parent);
     void on_active_changed(SceneObject& object);
     void activate(const std::vector<SceneObject*>& activated);
@@ -203,6 +224,8 @@ private:
     std::unique_ptr<SceneRequest> pending_load_;
     std::uint64_t next_creation_index_ = 1;
     bool shut_down_ = false;
+    std::vector<std::unique_ptr<detail::EnabledList>> enabled_lists_;  // by lookup key
+    std::vector<detail::EnabledList*> tracked_lists_;
 };
 
 }  // namespace eng
