@@ -14,16 +14,20 @@ std::uint64_t allocations();
 /// Bytes those allocations asked for.
 std::uint64_t allocated_bytes();
 
+/// While on, every allocation writes its call stack to standard error.
+void trace_allocations(bool on);
+
 /// Watches the timed loop of a benchmark whose steady state must not allocate. Make it right
 /// before the loop and call `Report` right after it: it sets the counters `allocs_per_iter` and
 /// `bytes_per_iter`, and when either is above zero it fails the benchmark with a message giving
-/// both (set WK_BENCH_ALLOW_ALLOCS=1 to keep the timings of a run that allocates).
+/// both (set WK_BENCH_ALLOW_ALLOCS=1 to keep the timings of a run that allocates, and
+/// WK_BENCH_TRACE_ALLOCS=1 to have each allocation of the loop print its call stack).
 class AllocationCheck {
-public:
+  public:
     explicit AllocationCheck(benchmark::State& state);
     void Report();
 
-private:
+  private:
     benchmark::State& state_;
     std::uint64_t allocations_;
     std::uint64_t bytes_;

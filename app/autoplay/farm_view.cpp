@@ -5,17 +5,17 @@
 #include "characters/character_control.h"
 #include "economy/building_upgrade_buyer.h"
 #include "economy/buyable.h"
+#include "economy/coin_spawner.h"
 #include "economy/currency.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "economy/coin_spawner.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "game/sheep.h"
 #include "game/sheep_machine.h"
 #include "game/woldkeep.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_trader.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
 #include "resources/trigger_event_sender.h"
 #include "upgrades/attribute_types.h"
 #include "upgrades/upgrade.h"
@@ -25,6 +25,16 @@
 namespace app::autoplay {
 
 using Tarnwick::ForgewellFramework::ResourceHolder;
+
+namespace {
+
+template <class T>
+void CopyEnabled(eng::World& world, std::vector<T*>& into) {
+    const std::vector<T*>& live = world.enabled_components<T>();
+    into.assign(live.begin(), live.end());
+}
+
+}  // namespace
 
 void FarmView::Refresh(eng::World& world) {
     if (!herder || !herder->scene_object().active_in_hierarchy()) {
@@ -37,18 +47,15 @@ void FarmView::Refresh(eng::World& world) {
             if (!herder || (w->holder && !herder->holder)) herder = w;
         }
     }
-    sheep.clear();
-    world.find_all(sheep);
-    machines.clear();
-    world.find_all(machines);
-    traders.clear();
-    world.find_all(traders);
-    pads.clear();
-    world.find_all(pads);
-    buildingPads.clear();
-    world.find_all(buildingPads);
-    coinPiles.clear();
-    world.find_all(coinPiles);
+    // The world keeps these lists current; copying them into vectors that keep their capacity
+    // reads the scene without going through every object (none of these parts is ever disabled
+    // on its own, so they are the same as what a search of the active objects finds).
+    CopyEnabled(world, sheep);
+    CopyEnabled(world, machines);
+    CopyEnabled(world, traders);
+    CopyEnabled(world, pads);
+    CopyEnabled(world, buildingPads);
+    CopyEnabled(world, coinPiles);
     if (!station) {
         std::vector<Tarnwick::Woldkeep::Upgrader*> found;
         world.find_all(found);
@@ -77,14 +84,20 @@ void FarmView::Refresh(eng::World& world) {
     }
 }
 
-ResourceHolder* FarmView::HerderHolder() const { return herder ? herder->holder.get() : nullptr; }
+ResourceHolder* FarmView::HerderHolder() const {
+    return herder ? herder->holder.get() : nullptr;
+}
 
-glm::vec3 FarmView::HerderPosition() const { return herder ? herder->transform().position() : glm::vec3(0.0f); }
+glm::vec3 FarmView::HerderPosition() const {
+    return herder ? herder->transform().position() : glm::vec3(0.0f);
+}
 
-int FarmView::CoinBalance() const { return coins ? coins->CurrentValue() : 0; }
+int FarmView::CoinBalance() const {
+    return coins ? coins->CurrentValue() : 0;
+}
 
-std::vector<FarmView::Offer> FarmView::StationOffers() const {
-    std::vector<Offer> offers;
+FarmView::Offers FarmView::StationOffers() const {
+    Offers offers;
     Tarnwick::Woldkeep::UpgraderScreen* screen = stationScreen.get();
     if (screen == nullptr) return offers;
     const std::pair<Tarnwick::Upgrades::Upgrade*, eng::ui::Button*> rows[] = {
@@ -98,7 +111,7 @@ std::vector<FarmView::Offer> FarmView::StationOffers() const {
         if (price == nullptr) continue;
         offers.push_back({upgrade, button, price->NextValue()});
     }
-    std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.cost < b.cost; });
+    offers.sort_by_cost();
     return offers;
 }
 
@@ -123,10 +136,13 @@ bool StandsIn(const eng::Collider& volume, glm::vec3 p) {
     return std::abs(p.x - b.center.x) <= b.extents.x - mx && std::abs(p.z - b.center.z) <= b.extents.z - mz;
 }
 
-int HeldCount(const ResourceHolder& holder) { return holder.currentResources.GetTotalResourceCount(); }
+int HeldCount(const ResourceHolder& holder) {
+    return holder.currentResources.GetTotalResourceCount();
+}
 
 int RoomLeft(const ResourceHolder& holder) {
-    return std::max(0, holder.maxCapacity.GetTotalResourceCount() - holder.currentResources.GetTotalResourceCount());
+    return std::max(
+        0, holder.maxCapacity.GetTotalResourceCount() - holder.currentResources.GetTotalResourceCount());
 }
 
 }  // namespace app::autoplay

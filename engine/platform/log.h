@@ -27,6 +27,8 @@ void remove_listener(std::uint64_t token);
 
 /// Lines below this level are neither printed nor raised. Default: info.
 void set_min_level(Level level);
+/// Whether a line of `level` would be printed or raised (so that callers can skip building it).
+bool enabled(Level level);
 /// Whether lines go to standard error (default true). Listeners are called either way.
 void set_print(bool print);
 
@@ -38,7 +40,7 @@ struct Line {
 
 /// Collects every line written while it lives; stops printing them meanwhile.
 class Capture {
-public:
+  public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -51,7 +53,7 @@ public:
     std::size_t count(Level level) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<Line> lines_;
     std::uint64_t token_;
     bool was_printing_;
