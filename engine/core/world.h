@@ -195,6 +195,7 @@ private:
     SceneObject& new_object(std::string name, Transform* parent);
     void on_active_changed(SceneObject& object);
     void activate(const std::vector<SceneObject*>& activated);
+    void activate(const std::vector<SceneObject*>& activated, std::vector<Component*>& batch);
     void deactivate(const std::vector<SceneObject*>& deactivated);
     void run_creation_batch(std::vector<Component*>& batch);
     void on_component_attached(Component& c);
@@ -218,6 +219,21 @@ private:
     std::vector<Component*> frame_list_, late_list_, physics_list_, pause_list_;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<TimedDestroy> timed_destroys_;
+    // Buffers for activity changes, one set per nesting level (a hook may change activity again),
+    // kept so that switching objects on and off allocates nothing once they have grown.
+    struct ActivityScratch {
+        std::vector<SceneObject*> activated, deactivated;
+        std::vector<Component*> batch;
+    };
+    std::vector<std::unique_ptr<ActivityScratch>> activity_scratch_;
+    std::size_t activity_depth_ = 0;
+    struct DestroyScratch {
+        std::vector<Ref<Object>> due, batch;
+        std::vector<SceneObject*> dying;
+        std::vector<Component*> dying_components;
+    };
+    DestroyScratch destroy_scratch_;
+    bool processing_destroys_ = false;
     std::vector<SystemEntry> systems_;
     std::vector<System*> systems_ordered_;
     SceneLoader scene_loader_;
