@@ -21,7 +21,7 @@ void bench::AllocationCheck::Report() {
     if (count == 0.0) return;
     if (const char* allow = std::getenv("WK_BENCH_ALLOW_ALLOCS"); allow && *allow && *allow != '0') return;
     char message[160];
-    std::snprintf(message, sizeof message,
-                  "steady state allocates: %.3g allocations (%.3g bytes) per iteration", count, bytes);
+    std::snprintf(message, sizeof message, "steady state allocates: %.3g allocations (%.3g bytes) per iteration",
+                  count, bytes);
     state_.SkipWithError(message);
 }

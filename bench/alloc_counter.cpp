@@ -28,16 +28,10 @@ void TraceAllocation(std::size_t size) {
 }
 }  // namespace
 
-void bench::trace_allocations(bool on) {
-    g_tracing.store(on, std::memory_order_relaxed);
-}
+void bench::trace_allocations(bool on) { g_tracing.store(on, std::memory_order_relaxed); }
 
-std::uint64_t bench::allocations() {
-    return g_allocations.load(std::memory_order_relaxed);
-}
-std::uint64_t bench::allocated_bytes() {
-    return g_bytes.load(std::memory_order_relaxed);
-}
+std::uint64_t bench::allocations() { return g_allocations.load(std::memory_order_relaxed); }
+std::uint64_t bench::allocated_bytes() { return g_bytes.load(std::memory_order_relaxed); }
 
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
@@ -46,18 +40,8 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

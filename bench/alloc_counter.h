@@ -23,11 +23,11 @@ void trace_allocations(bool on);
 /// both (set WK_BENCH_ALLOW_ALLOCS=1 to keep the timings of a run that allocates, and
 /// WK_BENCH_TRACE_ALLOCS=1 to have each allocation of the loop print its call stack).
 class AllocationCheck {
-  public:
+public:
     explicit AllocationCheck(benchmark::State& state);
     void Report();
 
-  private:
+private:
     benchmark::State& state_;
     std::uint64_t allocations_;
     std::uint64_t bytes_;

@@ -27,30 +27,20 @@ using Tarnwick::Woldkeep::CoinSpawner;
 using Tarnwick::Woldkeep::Sheep;
 using Tarnwick::Woldkeep::SheepMachine;
 
-double Now() {
-    return eng::time::time();
-}
+double Now() { return eng::time::time(); }
 
 }  // namespace
 
 std::string_view AutoplayBot::TaskName(Task task) {
     switch (task) {
-        case Task::Herd:
-            return "herd";
-        case Task::Charge:
-            return "charge";
-        case Task::Collect:
-            return "collect";
-        case Task::Serve:
-            return "serve";
-        case Task::Pay:
-            return "pay";
-        case Task::Coins:
-            return "coins";
-        case Task::Upgrade:
-            return "upgrade";
-        case Task::None:
-            break;
+        case Task::Herd: return "herd";
+        case Task::Charge: return "charge";
+        case Task::Collect: return "collect";
+        case Task::Serve: return "serve";
+        case Task::Pay: return "pay";
+        case Task::Coins: return "coins";
+        case Task::Upgrade: return "upgrade";
+        case Task::None: break;
     }
     return "none";
 }
@@ -69,9 +59,7 @@ void AutoplayBot::on_frame() {
     TapStationButton();
 }
 
-void AutoplayBot::on_disable() {
-    steering_.Release();
-}
+void AutoplayBot::on_disable() { steering_.Release(); }
 
 void AutoplayBot::Decide() {
     view_.Refresh(eng::World::current());
@@ -101,9 +89,9 @@ bool AutoplayBot::Begin(Task task, eng::Component* target, glm::vec3 goal, float
         taskEnd_ = Now() + seconds;
         const glm::vec3 at = view_.HerderPosition();
         if (eng::log::enabled(eng::log::Level::info))
-            eng::log::info("[Autoplay] " + std::string(TaskName(task)) + " " + target->name() +
-                           " at t=" + std::to_string(Now()) + " from (" + std::to_string(at.x) + ", " +
-                           std::to_string(at.z) + ")");
+            eng::log::info("[Autoplay] " + std::string(TaskName(task)) + " " + target->name() + " at t=" +
+                           std::to_string(Now()) + " from (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                           ")");
     }
     task_ = task;
     target_ = target;
@@ -111,9 +99,7 @@ bool AutoplayBot::Begin(Task task, eng::Component* target, glm::vec3 goal, float
     return true;
 }
 
-const eng::Component* AutoplayBot::Shunned() const {
-    return Now() < shunnedUntil_ ? shunned_.get() : nullptr;
-}
+const eng::Component* AutoplayBot::Shunned() const { return Now() < shunnedUntil_ ? shunned_.get() : nullptr; }
 
 bool AutoplayBot::Continue() {
     eng::Component* target = target_.get();
@@ -125,8 +111,7 @@ bool AutoplayBot::Continue() {
             // Running while the queue feeds the machine keeps it pulling the sheep in.
             if (SheepAreWaiting(*m) || SheepOnTheWay(*m)) return true;
             const int cap = EnergyCapacity(*m);
-            return Now() - taskStart_ < (cap > 0 ? topUpSeconds : 6.0) &&
-                   (cap <= 0 || m->EnergyCount() < cap);
+            return Now() - taskStart_ < (cap > 0 ? topUpSeconds : 6.0) && (cap <= 0 || m->EnergyCount() < cap);
         }
         case Task::Serve: {
             auto* t = static_cast<ResourceTrader*>(target);
@@ -136,8 +121,7 @@ bool AutoplayBot::Continue() {
             auto* t = static_cast<ResourceTrader*>(target);
             return mine && t->GetTradeIsAgreedCollect(t->VendorHolder(), mine);
         }
-        case Task::Pay:
-            return PadCost(target) > 0 && view_.CoinBalance() > 0;
+        case Task::Pay: return PadCost(target) > 0 && view_.CoinBalance() > 0;
         case Task::Upgrade: {
             const auto offers = WantedOffers(view_);
             return !offers.empty() && offers.front().cost <= view_.CoinBalance();
@@ -146,10 +130,8 @@ bool AutoplayBot::Continue() {
             auto* pile = static_cast<CoinSpawner*>(target);
             return pile->hasCoinsOnStack || pile->HoppingCoins() > 0;
         }
-        case Task::Herd:
-            return Herdable(*static_cast<Sheep*>(target)) && PenVolume() != nullptr;
-        case Task::None:
-            break;
+        case Task::Herd: return Herdable(*static_cast<Sheep*>(target)) && PenVolume() != nullptr;
+        case Task::None: break;
     }
     return false;
 }
@@ -157,20 +139,14 @@ bool AutoplayBot::Continue() {
 eng::Collider* AutoplayBot::TargetVolume() const {
     eng::Component* target = target_.get();
     switch (task_) {
-        case Task::Charge:
-            return VolumeOf(static_cast<SheepMachine*>(target)->playerTrigger.get());
+        case Task::Charge: return VolumeOf(static_cast<SheepMachine*>(target)->playerTrigger.get());
         case Task::Serve:
-        case Task::Collect:
-            return VolumeOf(static_cast<ResourceTrader*>(target)->trigger.get());
-        case Task::Coins:
-            return VolumeOf(static_cast<CoinSpawner*>(target)->trigger.get());
-        case Task::Pay:
-            return PadVolume(target);
-        case Task::Upgrade:
-            return VolumeOf(static_cast<Tarnwick::Woldkeep::Upgrader*>(target)->trigger.get());
+        case Task::Collect: return VolumeOf(static_cast<ResourceTrader*>(target)->trigger.get());
+        case Task::Coins: return VolumeOf(static_cast<CoinSpawner*>(target)->trigger.get());
+        case Task::Pay: return PadVolume(target);
+        case Task::Upgrade: return VolumeOf(static_cast<Tarnwick::Woldkeep::Upgrader*>(target)->trigger.get());
         case Task::Herd:
-        case Task::None:
-            break;
+        case Task::None: break;
     }
     return nullptr;
 }
@@ -193,8 +169,8 @@ void AutoplayBot::TapStationButton() {
     auto* screen = view_.stationScreen.get();
     eng::SceneObject* root = screen ? screen->screenObj.get() : nullptr;
     eng::Collider* volume = TargetVolume();
-    const bool up = task_ == Task::Upgrade && root != nullptr && root->active_in_hierarchy() &&
-                    volume != nullptr && StandsIn(*volume, view_.HerderPosition());
+    const bool up = task_ == Task::Upgrade && root != nullptr && root->active_in_hierarchy() && volume != nullptr &&
+                    StandsIn(*volume, view_.HerderPosition());
     if (!up) {
         screenSeen_ = -1;
         return;

@@ -47,9 +47,7 @@ eng::Collider* PenVolume() {
     return manager ? VolumeOf(manager->sheepQueueTrigger.get()) : nullptr;
 }
 
-bool SheepAreWaiting(const SheepMachine& m) {
-    return !m.nextSheep.empty();
-}
+bool SheepAreWaiting(const SheepMachine& m) { return !m.nextSheep.empty(); }
 
 const SplineQueue* QueueInto(const SheepMachine& m) {
     SheepManager* manager = SheepManager::Instance();
@@ -83,8 +81,7 @@ int EnergyCapacity(const SheepMachine& m) {
 
 int PadCost(eng::Component* pad) {
     if (auto* b = dynamic_cast<Buyable*>(pad)) return b->CurrentCost();
-    if (auto* b = dynamic_cast<BuildingUpgradeBuyer*>(pad))
-        return b->HasMoreUpgrades() ? b->currencyCost() : 0;
+    if (auto* b = dynamic_cast<BuildingUpgradeBuyer*>(pad)) return b->HasMoreUpgrades() ? b->currencyCost() : 0;
     return 0;
 }
 
@@ -112,8 +109,7 @@ int PadCeiling(const FarmView& view) {
 FarmView::Offers WantedOffers(const FarmView& view) {
     FarmView::Offers offers = view.StationOffers();
     Tarnwick::Upgrades::Upgrade* queue = LongerQueueFirst(view);
-    const auto longer = std::find_if(offers.begin(), offers.end(),
-                                     [&](const FarmView::Offer& o) { return o.upgrade == queue; });
+    const auto longer = std::find_if(offers.begin(), offers.end(), [&](const FarmView::Offer& o) { return o.upgrade == queue; });
     if (longer == offers.end()) return offers;
     // Only what is cheaper may come before it; the rest waits until it is bought.
     const FarmView::Offer first = *longer;

@@ -5,17 +5,17 @@
 #include "characters/character_control.h"
 #include "economy/building_upgrade_buyer.h"
 #include "economy/buyable.h"
-#include "economy/coin_spawner.h"
 #include "economy/currency.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
-#include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "economy/coin_spawner.h"
 #include "game/sheep.h"
 #include "game/sheep_machine.h"
 #include "game/woldkeep.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_trader.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "resources/trigger_event_sender.h"
 #include "upgrades/attribute_types.h"
 #include "upgrades/upgrade.h"
@@ -84,17 +84,11 @@ void FarmView::Refresh(eng::World& world) {
     }
 }
 
-ResourceHolder* FarmView::HerderHolder() const {
-    return herder ? herder->holder.get() : nullptr;
-}
+ResourceHolder* FarmView::HerderHolder() const { return herder ? herder->holder.get() : nullptr; }
 
-glm::vec3 FarmView::HerderPosition() const {
-    return herder ? herder->transform().position() : glm::vec3(0.0f);
-}
+glm::vec3 FarmView::HerderPosition() const { return herder ? herder->transform().position() : glm::vec3(0.0f); }
 
-int FarmView::CoinBalance() const {
-    return coins ? coins->CurrentValue() : 0;
-}
+int FarmView::CoinBalance() const { return coins ? coins->CurrentValue() : 0; }
 
 FarmView::Offers FarmView::StationOffers() const {
     Offers offers;
@@ -136,13 +130,10 @@ bool StandsIn(const eng::Collider& volume, glm::vec3 p) {
     return std::abs(p.x - b.center.x) <= b.extents.x - mx && std::abs(p.z - b.center.z) <= b.extents.z - mz;
 }
 
-int HeldCount(const ResourceHolder& holder) {
-    return holder.currentResources.GetTotalResourceCount();
-}
+int HeldCount(const ResourceHolder& holder) { return holder.currentResources.GetTotalResourceCount(); }
 
 int RoomLeft(const ResourceHolder& holder) {
-    return std::max(
-        0, holder.maxCapacity.GetTotalResourceCount() - holder.currentResources.GetTotalResourceCount());
+    return std::max(0, holder.maxCapacity.GetTotalResourceCount() - holder.currentResources.GetTotalResourceCount());
 }
 
 }  // namespace app::autoplay

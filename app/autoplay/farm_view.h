@@ -4,6 +4,7 @@
 // refresh of the same frame's decisions, the references across frames.
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -66,7 +67,7 @@ struct FarmView {
     };
     /// A few offers, held in place (the station sells four upgrades; deciding allocates nothing).
     class Offers {
-      public:
+    public:
         static constexpr std::size_t kCapacity = 4;
         const Offer* begin() const { return items_.data(); }
         const Offer* end() const { return items_.data() + count_; }
@@ -92,7 +93,7 @@ struct FarmView {
                     std::swap(items_[j], items_[j - 1]);
         }
 
-      private:
+    private:
         std::array<Offer, kCapacity> items_{};
         std::size_t count_ = 0;
     };

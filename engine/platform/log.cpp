@@ -29,12 +29,9 @@ State& state() {
 
 std::string_view level_name(Level level) {
     switch (level) {
-        case Level::info:
-            return "info";
-        case Level::warning:
-            return "warning";
-        case Level::error:
-            return "error";
+        case Level::info: return "info";
+        case Level::warning: return "warning";
+        case Level::error: return "error";
     }
     return "info";
 }
@@ -44,23 +41,16 @@ void write(Level level, std::string_view message) {
     if (level < s.min_level) return;
     // A snapshot, so a listener may subscribe or unsubscribe while it is called.
     auto snapshot = s.listeners;
-    for (auto& e : snapshot)
-        e.listener(level, message);
+    for (auto& e : snapshot) e.listener(level, message);
     if (s.print) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(level_name(level).size()),
                      level_name(level).data(), static_cast<int>(message.size()), message.data());
     }
 }
 
-void info(std::string_view message) {
-    write(Level::info, message);
-}
-void warning(std::string_view message) {
-    write(Level::warning, message);
-}
-void error(std::string_view message) {
-    write(Level::error, message);
-}
+void info(std::string_view message) { write(Level::info, message); }
+void warning(std::string_view message) { write(Level::warning, message); }
+void error(std::string_view message) { write(Level::error, message); }
 
 std::uint64_t add_listener(Listener listener) {
     State& s = state();
@@ -73,15 +63,9 @@ void remove_listener(std::uint64_t token) {
     v.erase(std::remove_if(v.begin(), v.end(), [&](const Entry& e) { return e.token == token; }), v.end());
 }
 
-void set_min_level(Level level) {
-    state().min_level = level;
-}
-bool enabled(Level level) {
-    return level >= state().min_level;
-}
-void set_print(bool print) {
-    state().print = print;
-}
+void set_min_level(Level level) { state().min_level = level; }
+bool enabled(Level level) { return level >= state().min_level; }
+void set_print(bool print) { state().print = print; }
 
 Capture::Capture() : was_printing_(state().print) {
     token_ = add_listener([this](Level level, std::string_view text) {

@@ -40,7 +40,7 @@ struct Line {
 
 /// Collects every line written while it lives; stops printing them meanwhile.
 class Capture {
-  public:
+public:
     Capture();
     ~Capture();
     Capture(const Capture&) = delete;
@@ -53,7 +53,7 @@ class Capture {
     std::size_t count(Level level) const;
     void clear() { lines_.clear(); }
 
-  private:
+private:
     std::vector<Line> lines_;
     std::uint64_t token_;
     bool was_printing_;
