@@ -229,7 +229,7 @@ void Build(eng::World& world, int sheep, Counts& counts) {
     herder.set_layer(kHerder);
     herder.transform().set_position({kHerderRadius, 1, 0});
     eng::Body& body = herder.add_component<eng::Body>();
-    body.character = true;
+    body.kinematic = true;
     body.use_gravity = false;
     auto& capsule = herder.add_component<eng::CapsuleCollider>();
     capsule.radius = 0.5f;
