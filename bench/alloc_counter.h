@@ -1,8 +1,36 @@
 #pragma once
-// Counts heap allocations in the benchmark executable (global operator new is replaced there).
+// Counts heap allocations in the benchmark executable (global operator new is replaced there), and
+// checks that a benchmark's steady state allocates nothing.
 #include <cstdint>
 
+namespace benchmark {
+class State;
+}
+
 namespace bench {
+
 /// Allocations made by this process so far.
 std::uint64_t allocations();
+/// Bytes those allocations asked for.
+std::uint64_t allocated_bytes();
+
+/// While on, every allocation writes its call stack to standard error.
+void trace_allocations(bool on);
+
+/// Watches the timed loop of a benchmark whose steady state must not allocate. Make it right
+/// before the loop and call `Report` right after it: it sets the counters `allocs_per_iter` and
+/// `bytes_per_iter`, and when either is above zero it fails the benchmark with a message giving
+/// both (set WK_BENCH_ALLOW_ALLOCS=1 to keep the timings of a run that allocates, and
+/// WK_BENCH_TRACE_ALLOCS=1 to have each allocation of the loop print its call stack).
+class AllocationCheck {
+public:
+    explicit AllocationCheck(benchmark::State& state);
+    void Report();
+
+private:
+    benchmark::State& state_;
+    std::uint64_t allocations_;
+    std::uint64_t bytes_;
+};
+
 }  // namespace bench

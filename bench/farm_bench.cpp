@@ -1,7 +1,10 @@
 // The default farm in steady state: one whole frame (input, physics steps, navigation, routines,
 // and with the bot its decisions and touches): frames and game seconds per wall second, and the
-// heap allocations a frame makes. Without the bot nobody herds or serves: sheep wander, customers
-// come and wait, which shows what the bot's own work costs.
+// heap allocations a frame makes (a steady frame must make none). Without the bot nobody herds or
+// serves: sheep wander, customers come and wait, which shows what the bot's own work costs.
+//
+// The stress farms are the same farm, with the bot, and 500, 1,000 or 2,000 more white sheep put
+// on its field at the start.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -12,6 +15,7 @@
 #include "bench/alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/data/instantiate.h"
 #include "engine/input/input_step.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
@@ -25,7 +29,18 @@
 
 namespace {
 
-void FarmFrames(benchmark::State& state, bool withBot) {
+// Puts `n` white sheep at seeded random points of the field (x in [-11, 11], z in [11, 29]).
+void AddSheep(eng::World& world, eng::AssetDatabase& assets, int n) {
+    const eng::SceneObject* sheep = assets.find_template("sheep-white");
+    eng::SceneObject* flock = world.find_by_name("Flock");
+    eng::Random rng(20240601);
+    for (int i = 0; i < n; ++i) {
+        const glm::vec3 at(rng.range_float(-11, 11), 0, rng.range_float(11, 29));
+        eng::instantiate(*sheep, at, glm::quat(1, 0, 0, 0), flock ? &flock->transform() : nullptr);
+    }
+}
+
+void FarmFrames(benchmark::State& state, bool withBot, int extraSheep) {
     eng::static_registry::reset_all();
     eng::log::set_min_level(eng::log::Level::error);
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "wk-farm-bench";
@@ -40,17 +55,17 @@ void FarmFrames(benchmark::State& state, bool withBot) {
         assets.load_folder(WK_CONTENT_DIR);
         assets.install_scene_loader();
         assets.build_scene("Farm");
+        if (extraSheep > 0) AddSheep(world, assets, extraSheep);
         if (withBot) world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
         eng::HeadlessDriver driver(world);
         driver.run_seconds(120.0);  // past the start: sheep out, machine and customers going
-        const std::uint64_t before = bench::allocations();
         std::int64_t frames = 0;
+        bench::AllocationCheck allocations(state);
         for (auto _ : state) {
             driver.step(1);
             ++frames;
         }
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(bench::allocations() - before) / static_cast<double>(frames);
+        allocations.Report();
         // Frames per wall second, and game seconds per wall second (each frame is 1/30 s).
         state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
         state.counters["real_time_factor"] =
@@ -61,9 +76,11 @@ void FarmFrames(benchmark::State& state, bool withBot) {
     eng::static_registry::reset_all();
     std::filesystem::remove_all(data);
 }
-void BM_FarmFrameWithAutoplay(benchmark::State& state) { FarmFrames(state, true); }
-void BM_FarmFrameIdle(benchmark::State& state) { FarmFrames(state, false); }
+void BM_FarmFrameWithAutoplay(benchmark::State& state) { FarmFrames(state, true, 0); }
+void BM_FarmFrameIdle(benchmark::State& state) { FarmFrames(state, false, 0); }
+void BM_StressFarmFrame(benchmark::State& state) { FarmFrames(state, true, static_cast<int>(state.range(0))); }
 BENCHMARK(BM_FarmFrameWithAutoplay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FarmFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StressFarmFrame)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -98,13 +98,13 @@ void BM_HerdingPhysicsStepOf500Sheep(benchmark::State& state) {
         driver.step(1);
     }
     eng::PhysicsSystem& physics = field.world.system<eng::PhysicsSystem>();
-    const auto before = bench::allocations();
+    bench::AllocationCheck allocations(state);
     for (auto _ : state) {
         field.MoveHerder(static_cast<float>(kFrame));
         for (Sheep* s : field.sheep) s->on_physics_step();
         physics.physics_step(static_cast<float>(kFrame));
     }
-    state.counters["allocs/step"] = double(bench::allocations() - before) / double(state.iterations());
+    allocations.Report();
     state.counters["fleeing"] = field.Fleeing();
 }
 BENCHMARK(BM_HerdingPhysicsStepOf500Sheep)->Unit(benchmark::kMicrosecond);
@@ -116,12 +116,12 @@ void BM_HerdingFrameOf500Sheep(benchmark::State& state) {
         field.MoveHerder(static_cast<float>(kFrame));
         driver.step(1);
     }
-    const auto before = bench::allocations();
+    bench::AllocationCheck allocations(state);
     for (auto _ : state) {
         field.MoveHerder(static_cast<float>(kFrame));
         driver.step(1);
     }
-    state.counters["allocs/frame"] = double(bench::allocations() - before) / double(state.iterations());
+    allocations.Report();
     state.counters["fleeing"] = field.Fleeing();
 }
 BENCHMARK(BM_HerdingFrameOf500Sheep)->Unit(benchmark::kMicrosecond);

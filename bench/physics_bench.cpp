@@ -145,14 +145,14 @@ void run(benchmark::State& state, S& scene) {
     for (int i = 0; i < 1000; ++i) scene.step();
     std::size_t events = 0;
     std::size_t overlaps = 0;
-    const std::uint64_t allocations_before = bench::allocations();
+    bench::AllocationCheck allocations(state);
     for (auto _ : state) {
         scene.step();
         events += scene.events();
         overlaps += scene.overlaps();
     }
     const double steps = static_cast<double>(state.iterations());
-    state.counters["allocs_per_step"] = static_cast<double>(bench::allocations() - allocations_before) / steps;
+    allocations.Report();
     state.counters["events_per_step"] = static_cast<double>(events) / steps;
     state.counters["overlaps"] = static_cast<double>(overlaps) / steps;
 }

@@ -89,8 +89,10 @@ bool AutoplayBot::Begin(Task task, eng::Component* target, glm::vec3 goal, float
         taskEnd_ = Now() + seconds;
         taskCost_ = PadCost(target);
         const glm::vec3 at = view_.HerderPosition();
-        eng::log::info("[Autoplay] " + std::string(TaskName(task)) + " " + target->name() + " at t=" +
-                       std::to_string(Now()) + " from (" + std::to_string(at.x) + ", " + std::to_string(at.z) + ")");
+        if (eng::log::enabled(eng::log::Level::info))
+            eng::log::info("[Autoplay] " + std::string(TaskName(task)) + " " + target->name() + " at t=" +
+                           std::to_string(Now()) + " from (" + std::to_string(at.x) + ", " + std::to_string(at.z) +
+                           ")");
     }
     task_ = task;
     target_ = target;

@@ -123,14 +123,14 @@ int PadCeiling(const FarmView& view) {
     return std::numeric_limits<int>::max();
 }
 
-std::vector<FarmView::Offer> WantedOffers(const FarmView& view) {
-    std::vector<FarmView::Offer> offers = view.StationOffers();
+FarmView::Offers WantedOffers(const FarmView& view) {
+    FarmView::Offers offers = view.StationOffers();
     Tarnwick::Upgrades::Upgrade* queue = LongerQueueFirst(view);
     const auto longer = std::find_if(offers.begin(), offers.end(), [&](const FarmView::Offer& o) { return o.upgrade == queue; });
     if (longer == offers.end()) return offers;
     // Only what is cheaper may come before it; the rest waits until it is bought.
     const FarmView::Offer first = *longer;
-    std::erase_if(offers, [&](const FarmView::Offer& o) { return o.cost >= first.cost; });
+    offers.keep_if([&](const FarmView::Offer& o) { return o.cost < first.cost; });
     offers.push_back(first);
     return offers;
 }

@@ -46,6 +46,6 @@ Tarnwick::Upgrades::Upgrade* LongerQueueFirst(const FarmView& view);
 /// Pads cost less than this to be bought now (the price of `LongerQueueFirst`, when offered).
 int PadCeiling(const FarmView& view);
 /// The station's offers the bot would buy now, in the order it buys them.
-std::vector<FarmView::Offer> WantedOffers(const FarmView& view);
+FarmView::Offers WantedOffers(const FarmView& view);
 
 }  // namespace app::autoplay

@@ -27,6 +27,16 @@ namespace app::autoplay {
 
 using Tarnwick::ForgewellFramework::ResourceHolder;
 
+namespace {
+
+template <class T>
+void CopyEnabled(eng::World& world, std::vector<T*>& into) {
+    const std::vector<T*>& live = world.enabled_components<T>();
+    into.assign(live.begin(), live.end());
+}
+
+}  // namespace
+
 void FarmView::Refresh(eng::World& world) {
     if (!herder || !herder->scene_object().active_in_hierarchy()) {
         herder = nullptr;
@@ -38,20 +48,16 @@ void FarmView::Refresh(eng::World& world) {
             if (!herder || (w->holder && !herder->holder)) herder = w;
         }
     }
-    sheep.clear();
-    world.find_all(sheep);
-    machines.clear();
-    world.find_all(machines);
-    traders.clear();
-    world.find_all(traders);
-    pads.clear();
-    world.find_all(pads);
-    buildingPads.clear();
-    world.find_all(buildingPads);
-    coinPiles.clear();
-    world.find_all(coinPiles);
-    managers.clear();
-    world.find_all(managers);
+    // The world keeps these lists current; copying them into vectors that keep their capacity
+    // reads the scene without going through every object (none of these parts is ever disabled
+    // on its own, so they are the same as what a search of the active objects finds).
+    CopyEnabled(world, sheep);
+    CopyEnabled(world, machines);
+    CopyEnabled(world, traders);
+    CopyEnabled(world, pads);
+    CopyEnabled(world, buildingPads);
+    CopyEnabled(world, coinPiles);
+    CopyEnabled(world, managers);
     if (!station) {
         std::vector<Tarnwick::Woldkeep::Upgrader*> found;
         world.find_all(found);
@@ -86,8 +92,8 @@ glm::vec3 FarmView::HerderPosition() const { return herder ? herder->transform()
 
 int FarmView::CoinBalance() const { return coins ? coins->CurrentValue() : 0; }
 
-std::vector<FarmView::Offer> FarmView::StationOffers() const {
-    std::vector<Offer> offers;
+FarmView::Offers FarmView::StationOffers() const {
+    Offers offers;
     Tarnwick::Woldkeep::UpgraderScreen* screen = stationScreen.get();
     if (screen == nullptr) return offers;
     const std::pair<Tarnwick::Upgrades::Upgrade*, eng::ui::Button*> rows[] = {
@@ -101,7 +107,7 @@ std::vector<FarmView::Offer> FarmView::StationOffers() const {
         if (price == nullptr) continue;
         offers.push_back({upgrade, button, price->NextValue()});
     }
-    std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.cost < b.cost; });
+    offers.sort_by_cost();
     return offers;
 }
 

@@ -2,6 +2,9 @@
 // What the bot sees of the farm: the parts it acts on, found by their component types and fields
 // (never by object names). Refreshed at every decision; the raw pointers live until the next
 // refresh of the same frame's decisions, the references across frames.
+#include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -65,8 +68,40 @@ struct FarmView {
         eng::ui::Button* button = nullptr;
         int cost = 0;  ///< the price of its next level
     };
+    /// A few offers, held in place (the station sells four upgrades; deciding allocates nothing).
+    class Offers {
+    public:
+        static constexpr std::size_t kCapacity = 4;
+        const Offer* begin() const { return items_.data(); }
+        const Offer* end() const { return items_.data() + count_; }
+        bool empty() const { return count_ == 0; }
+        std::size_t size() const { return count_; }
+        const Offer& front() const { return items_[0]; }
+        /// Adds `offer` at the end; past the capacity it is dropped.
+        void push_back(const Offer& offer) {
+            if (count_ < kCapacity) items_[count_++] = offer;
+        }
+        /// Keeps only the offers `keep` accepts, in their order.
+        template <class Keep>
+        void keep_if(Keep keep) {
+            std::size_t n = 0;
+            for (std::size_t i = 0; i < count_; ++i)
+                if (keep(items_[i])) items_[n++] = items_[i];
+            count_ = n;
+        }
+        /// Orders the offers by cost, cheapest first; equal costs keep their order.
+        void sort_by_cost() {
+            for (std::size_t i = 1; i < count_; ++i)
+                for (std::size_t j = i; j > 0 && items_[j].cost < items_[j - 1].cost; --j)
+                    std::swap(items_[j], items_[j - 1]);
+        }
+
+    private:
+        std::array<Offer, kCapacity> items_{};
+        std::size_t count_ = 0;
+    };
     /// The screen's upgrades that have a next level, cheapest first.
-    std::vector<Offer> StationOffers() const;
+    Offers StationOffers() const;
 
     void Refresh(eng::World& world);
 

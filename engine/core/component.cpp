@@ -1,5 +1,8 @@
 #include "engine/core/component.h"
 
+#include <typeinfo>
+
+#include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/routine/routine.h"
@@ -7,6 +10,12 @@
 namespace eng {
 
 Component::~Component() = default;
+
+void Component::find_exact_type() const {
+    const TypeInfo* type = registered_type();
+    exact_ = type && type->cpp_type && *type->cpp_type == typeid(*this) ? type : nullptr;
+    exact_looked_up_ = true;
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -79,6 +79,13 @@ public:
         return type_;
     }
 
+    /// The registered type when it is this object's very class (nullptr when the class is not
+    /// registered itself, only a base of it): the key typed lookups cache their answers by.
+    const TypeInfo* exact_type() const {
+        if (!exact_looked_up_) find_exact_type();
+        return exact_;
+    }
+
     bool is_created() const { return created_; }
     bool is_started() const { return started_; }
     bool is_pending_destroy() const { return pending_destroy_ || object_->is_pending_destroy(); }
@@ -98,6 +105,9 @@ private:
     bool dying_ = false;
     mutable const TypeInfo* type_ = nullptr;
     mutable bool type_looked_up_ = false;
+    mutable const TypeInfo* exact_ = nullptr;
+    mutable bool exact_looked_up_ = false;
+    void find_exact_type() const;
 };
 
 }  // namespace eng

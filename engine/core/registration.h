@@ -20,6 +20,7 @@ HookFlags hook_flags_of() {
         f.trigger = !std::is_same_v<decltype(&T::on_trigger_enter), void (Component::*)(Collider&)> ||
                     !std::is_same_v<decltype(&T::on_trigger_stay), void (Component::*)(Collider&)> ||
                     !std::is_same_v<decltype(&T::on_trigger_exit), void (Component::*)(Collider&)>;
+        f.trigger_stay = !std::is_same_v<decltype(&T::on_trigger_stay), void (Component::*)(Collider&)>;
         f.application_pause = !std::is_same_v<decltype(&T::on_application_pause), void (Component::*)(bool)>;
     }
     return f;
@@ -52,6 +53,7 @@ TypeInfo& register_type(const std::string& full_name, TypeKind kind) {
         t.is_instance = [](const Object* o) { return dynamic_cast<const T*>(o) != nullptr; };
     }
     t.hooks = hook_flags_of<T>();
+    t.cpp_type = &typeid(T);
     types::add(&t);
     types::bind(typeid(T), &t);
     return t;

@@ -6,16 +6,41 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "engine/core/type_info.h"
 
 namespace eng {
 
 class Component;
 class World;
 struct Scene;
+
+namespace detail {
+/// `dynamic_cast<T*>(c)` for a component `c`, answered from its type's cache once the question was
+/// asked for that type (components of unregistered classes always take the cast).
+template <class T, class C>
+T* component_cast(C* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, C>) {
+        return c;
+    } else {
+        const TypeInfo* type = c->exact_type();
+        if (type == nullptr) return dynamic_cast<T*>(c);
+        const std::uint32_t key = types::lookup_key<std::remove_cv_t<T>>();
+        const std::uint8_t known = key < type->is_a.size() ? type->is_a[key] : 0;
+        if (known == 2) return nullptr;
+        if constexpr (std::is_base_of_v<C, T>) {
+            if (known == 1) return static_cast<T*>(c);
+        }
+        T* t = dynamic_cast<T*>(c);
+        if (known == 0) types::remember_is_a(*type, key, t != nullptr);
+        return t;
+    }
+}
+}  // namespace detail
 
 class SceneObject final : public Object {
 public:
@@ -63,7 +88,7 @@ public:
     template <class T>
     T* get_component() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::component_cast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -74,7 +99,7 @@ public:
     template <class T>
     void get_components(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::component_cast<T>(c.get())) out.push_back(t);
     }
     /// This object, then its descendants depth-first; inactive objects only with `include_inactive`.
     template <class T>

@@ -55,6 +55,7 @@ glm::quat look(const glm::vec3& forward, const glm::vec3& up) {
 void Transform::invalidate() {
     if (dirty_) return;
     dirty_ = true;
+    ++changes_;
     for (Transform* c : children_) c->invalidate();
 }
 

@@ -3,6 +3,7 @@
 /// from the parent chain and cached; writing any local value invalidates the subtree.
 /// Axes: Y up, +Z forward, +X right; rotations are left-handed.
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,11 @@ public:
     void set_position_and_rotation(const glm::vec3& p, const glm::quat& r);
     const glm::mat4& local_to_world() const;
     glm::mat4 world_to_local() const;
+
+    /// Grows whenever the world pose may have changed (this transform's or an ancestor's local pose
+    /// was written, or the parent changed) since the world pose was last read. Compare two values
+    /// taken right after reading the world pose to tell whether it is worth reading again.
+    std::uint32_t change_count() const { return changes_; }
 
     glm::vec3 forward() const;
     glm::vec3 right() const;
@@ -93,6 +99,7 @@ private:
     mutable glm::quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 world_scale_{1.0f};
     mutable bool dirty_ = true;
+    std::uint32_t changes_ = 0;
 };
 
 namespace rotation {

@@ -52,4 +52,14 @@ const TypeInfo* find(const std::type_info& cpp_type) {
 
 void bind(const std::type_info& cpp_type, TypeInfo* info) { registry().by_cpp[std::type_index(cpp_type)] = info; }
 
+std::uint32_t new_lookup_key() {
+    static std::uint32_t next = 0;
+    return next++;
+}
+
+void remember_is_a(const TypeInfo& type, std::uint32_t key, bool yes) {
+    if (key >= type.is_a.size()) type.is_a.resize(key + 1, 0);
+    type.is_a[key] = yes ? 1 : 2;
+}
+
 }  // namespace eng::types

@@ -34,7 +34,8 @@ struct HookFlags {
     bool frame = false;
     bool late_frame = false;
     bool physics_step = false;
-    bool trigger = false;
+    bool trigger = false;       ///< any of the three trigger hooks
+    bool trigger_stay = false;  ///< the stay hook: contacts need to report stays for it
     bool application_pause = false;
 };
 
@@ -57,6 +58,11 @@ struct TypeInfo {
     bool fields_built = false;
     /// Tests whether an object is of this type or a derived one.
     bool (*is_instance)(const Object*) = nullptr;
+    /// The C++ class it was registered for.
+    const std::type_info* cpp_type = nullptr;
+    /// What typed lookups learnt about this type: by the lookup key of a class T (see
+    /// `types::lookup_key`), 1 when an object of this type is a T, 2 when not, 0 not asked yet.
+    mutable std::vector<std::uint8_t> is_a;
 };
 
 namespace types {
@@ -71,6 +77,17 @@ const std::vector<TypeInfo*>& all();
 const TypeInfo* find(const std::type_info& cpp_type);
 /// Associates a C++ class with its registered type.
 void bind(const std::type_info& cpp_type, TypeInfo* info);
+
+/// A new small integer for a class that objects are looked up by (see `lookup_key`).
+std::uint32_t new_lookup_key();
+/// The lookup key of class T: dense, the same for the whole process.
+template <class T>
+std::uint32_t lookup_key() {
+    static const std::uint32_t key = new_lookup_key();
+    return key;
+}
+/// Records in `type` whether its objects are of the class with lookup key `key`.
+void remember_is_a(const TypeInfo& type, std::uint32_t key, bool yes);
 
 }  // namespace types
 

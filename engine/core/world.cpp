@@ -129,15 +129,28 @@ void World::commit(const std::vector<SceneObject*>& roots) {
 }
 
 void World::on_active_changed(SceneObject& object) {
-    std::vector<SceneObject*> activated, deactivated;
-    object.refresh_active_in_hierarchy(activated, deactivated);
-    deactivate(deactivated);
-    activate(activated);
+    if (activity_depth_ == activity_scratch_.size()) activity_scratch_.push_back(std::make_unique<ActivityScratch>());
+    ActivityScratch& scratch = *activity_scratch_[activity_depth_];
+    struct Level {
+        std::size_t& depth;
+        explicit Level(std::size_t& d) : depth(d) { ++depth; }
+        ~Level() { --depth; }
+    } level(activity_depth_);
+    scratch.activated.clear();
+    scratch.deactivated.clear();
+    object.refresh_active_in_hierarchy(scratch.activated, scratch.deactivated);
+    deactivate(scratch.deactivated);
+    activate(scratch.activated, scratch.batch);
 }
 
 void World::activate(const std::vector<SceneObject*>& activated) {
-    if (activated.empty()) return;
     std::vector<Component*> batch;
+    activate(activated, batch);
+}
+
+void World::activate(const std::vector<SceneObject*>& activated, std::vector<Component*>& batch) {
+    batch.clear();
+    if (activated.empty()) return;
     for (SceneObject* o : activated)
         for (auto& c : o->components_)
             if (!c->pending_destroy_) batch.push_back(c.get());
@@ -149,7 +162,7 @@ void World::deactivate(const std::vector<SceneObject*>& deactivated) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->enable_called_) {
-                c->enable_called_ = false;
+                set_enable_called(*c, false);
                 c->on_disable();
             }
         }
@@ -159,11 +172,13 @@ void World::deactivate(const std::vector<SceneObject*>& deactivated) {
 }
 
 void World::run_creation_batch(std::vector<Component*>& batch) {
-    std::stable_sort(batch.begin(), batch.end(), [](const Component* a, const Component* b) {
+    const auto before = [](const Component* a, const Component* b) {
         const int oa = a->created_ ? 0 : creation_order_of(a);
         const int ob = b->created_ ? 0 : creation_order_of(b);
         return oa < ob;
-    });
+    };
+    // A batch already in order (an object switched on again) needs no sort, nor its buffer.
+    if (!std::is_sorted(batch.begin(), batch.end(), before)) std::stable_sort(batch.begin(), batch.end(), before);
     for (Component* c : batch) {
         if (!c->object_->active_in_hierarchy_ || c->pending_destroy_) continue;
         if (!c->created_) {
@@ -171,7 +186,7 @@ void World::run_creation_batch(std::vector<Component*>& batch) {
             c->on_create();
         }
         if (c->enabled_ && c->object_->active_in_hierarchy_ && !c->enable_called_ && !c->pending_destroy_) {
-            c->enable_called_ = true;
+            set_enable_called(*c, true);
             c->on_enable();
         }
         if (!c->started_ && !c->start_pending_) {
@@ -190,11 +205,11 @@ void World::on_component_attached(Component& c) {
 void World::on_component_enabled_changed(Component& c) {
     if (c.enabled_) {
         if (c.created_ && c.object_->active_in_hierarchy_ && !c.enable_called_ && !c.pending_destroy_) {
-            c.enable_called_ = true;
+            set_enable_called(c, true);
             c.on_enable();
         }
     } else if (c.enable_called_) {
-        c.enable_called_ = false;
+        set_enable_called(c, false);
         c.on_disable();
     }
 }
@@ -271,7 +286,7 @@ void World::destroy_now(SceneObject& root, std::vector<SceneObject*>& dying) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component* c = o->components_[i].get();
             if (c->enable_called_) {
-                c->enable_called_ = false;
+                set_enable_called(*c, false);
                 c->on_disable();
             }
         }
@@ -296,7 +311,7 @@ void World::destroy_now(SceneObject& root, std::vector<SceneObject*>& dying) {
 
 void World::destroy_component_now(Component& c) {
     if (c.enable_called_) {
-        c.enable_called_ = false;
+        set_enable_called(c, false);
         c.on_disable();
     }
     routines_->stop_host(c);
@@ -308,9 +323,17 @@ void World::destroy_component_now(Component& c) {
 }
 
 void World::process_destroys() {
+    // Hooks that destroy more only add to the queue, which the loop below drains.
+    if (processing_destroys_) return;
+    processing_destroys_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{processing_destroys_};
     if (!timed_destroys_.empty()) {
         const double now = clock_.time_precise();
-        std::vector<Ref<Object>> due;
+        std::vector<Ref<Object>>& due = destroy_scratch_.due;
+        due.clear();
         timed_destroys_.erase(std::remove_if(timed_destroys_.begin(), timed_destroys_.end(),
                                              [&](const TimedDestroy& t) {
                                                  if (t.due > now) return false;
@@ -322,13 +345,18 @@ void World::process_destroys() {
             if (auto* o = dynamic_cast<SceneObject*>(r.get())) destroy(*o);
             else if (auto* c = dynamic_cast<Component*>(r.get())) destroy(*c);
         }
+        due.clear();
     }
     if (destroy_queue_.empty()) return;
 
-    std::vector<SceneObject*> dying;
-    std::vector<Component*> dying_components;
+    // Kept buffers: destroying allocates nothing once they have grown.
+    std::vector<SceneObject*>& dying = destroy_scratch_.dying;
+    std::vector<Component*>& dying_components = destroy_scratch_.dying_components;
+    std::vector<Ref<Object>>& batch = destroy_scratch_.batch;
+    dying.clear();
+    dying_components.clear();
     while (!destroy_queue_.empty()) {
-        std::vector<Ref<Object>> batch;
+        batch.clear();
         batch.swap(destroy_queue_);
         for (auto& r : batch) {
             Object* target = r.get();
@@ -343,6 +371,7 @@ void World::process_destroys() {
             }
         }
     }
+    batch.clear();
 
     auto dead = [](Component* c) { return c->dying_; };
     for (auto* list : {&frame_list_, &late_list_, &physics_list_, &pause_list_, &pending_start_})
@@ -423,6 +452,24 @@ SceneObject* World::find_by_name(std::string_view name) const {
 
 // ---- running ---------------------------------------------------------------------------------
 
+void World::set_enable_called(Component& c, bool on) {
+    c.enable_called_ = on;
+    if (tracked_lists_.empty()) return;
+    const detail::ListOrder order{c.object_->creation_index_, c.creation_index_};
+    for (detail::EnabledList* list : tracked_lists_) {
+        if (on) list->add(c, order);
+        else list->remove(c, order);
+    }
+}
+
+void World::track(detail::EnabledList& list) {
+    for (SceneObject* o : objects_)
+        if (o && o->active_in_hierarchy_)
+            for (auto& c : o->components_)
+                if (c->enable_called_) list.add(*c, {o->creation_index_, c->creation_index_});
+    tracked_lists_.push_back(&list);
+}
+
 void World::add_system(std::type_index type, std::unique_ptr<System> s) {
     systems_ordered_.push_back(s.get());
     systems_.push_back({type, std::move(s)});
@@ -475,6 +522,7 @@ void World::shutdown() {
     pending_start_.clear();
     objects_.clear();
     owned_.clear();
+    for (detail::EnabledList* list : tracked_lists_) list->clear();
 }
 
 }  // namespace eng

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/enabled_list.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/scene_object.h"
 #include "engine/time/clock.h"
@@ -125,6 +126,22 @@ public:
         for (SceneObject* o : objects_)
             if (o && o->active_in_hierarchy()) o->get_components<T>(out);
     }
+    /// The enabled components of class T (or derived) on objects active in hierarchy, in the order
+    /// `find_all` finds them (without the disabled ones). The world keeps the list current as
+    /// components are enabled and disabled; the first call for a class builds it. Enabling or
+    /// disabling a component of class T changes the list: copy it first to do that while going
+    /// through it.
+    template <class T>
+    const std::vector<T*>& enabled_components() {
+        const std::uint32_t key = types::lookup_key<T>();
+        if (key >= enabled_lists_.size()) enabled_lists_.resize(key + 1);
+        std::unique_ptr<detail::EnabledList>& list = enabled_lists_[key];
+        if (!list) {
+            list = std::make_unique<detail::TypedEnabledList<T>>();
+            track(*list);
+        }
+        return static_cast<detail::TypedEnabledList<T>&>(*list).items;
+    }
     SceneObject* find_with_tag(std::string_view tag) const;
     SceneObject* find_by_name(std::string_view name) const;
     const std::vector<SceneObject*>& objects() const { return objects_; }
@@ -172,9 +189,14 @@ private:
     };
 
     void add_system(std::type_index type, std::unique_ptr<System> s);
+    // Marks a component enabled (or not) for its hooks and the enabled-component lists.
+    void set_enable_called(Component& c, bool on);
+    // Fills a new enabled-component list and keeps it current from now on.
+    void track(detail::EnabledList& list);
     SceneObject& new_object(std::string name, Transform* parent);
     void on_active_changed(SceneObject& object);
     void activate(const std::vector<SceneObject*>& activated);
+    void activate(const std::vector<SceneObject*>& activated, std::vector<Component*>& batch);
     void deactivate(const std::vector<SceneObject*>& deactivated);
     void run_creation_batch(std::vector<Component*>& batch);
     void on_component_attached(Component& c);
@@ -198,12 +220,29 @@ private:
     std::vector<Component*> frame_list_, late_list_, physics_list_, pause_list_;
     std::vector<Ref<Object>> destroy_queue_;
     std::vector<TimedDestroy> timed_destroys_;
+    // Buffers for activity changes, one set per nesting level (a hook may change activity again),
+    // kept so that switching objects on and off allocates nothing once they have grown.
+    struct ActivityScratch {
+        std::vector<SceneObject*> activated, deactivated;
+        std::vector<Component*> batch;
+    };
+    std::vector<std::unique_ptr<ActivityScratch>> activity_scratch_;
+    std::size_t activity_depth_ = 0;
+    struct DestroyScratch {
+        std::vector<Ref<Object>> due, batch;
+        std::vector<SceneObject*> dying;
+        std::vector<Component*> dying_components;
+    };
+    DestroyScratch destroy_scratch_;
+    bool processing_destroys_ = false;
     std::vector<SystemEntry> systems_;
     std::vector<System*> systems_ordered_;
     SceneLoader scene_loader_;
     std::unique_ptr<SceneRequest> pending_load_;
     std::uint64_t next_creation_index_ = 1;
     bool shut_down_ = false;
+    std::vector<std::unique_ptr<detail::EnabledList>> enabled_lists_;  // by lookup key
+    std::vector<detail::EnabledList*> tracked_lists_;
 };
 
 }  // namespace eng

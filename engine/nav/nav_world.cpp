@@ -324,6 +324,7 @@ glm::vec3 NavWorld::velocity(AgentId id) const {
 // --- Per-frame motion ---
 
 bool NavWorld::plan(Slot& s, glm::vec3& position) {
+    ++path_queries_;
     const PathResult r = mesh_.find_path(position, s.target, s.path.buffer());
     if (!r.found) {
         stop_with(s, "finds no path: it stands off the navigation mesh at", position);

@@ -106,6 +106,9 @@ class NavWorld {
     /// no destination leave the pose untouched (but for the placement right after enabling).
     void update_agent(AgentId id, float dt, AgentPose& pose);
 
+    /// Path searches made so far (each plan and each continuation of a long path is one).
+    std::uint64_t path_queries() const { return path_queries_; }
+
   private:
     struct Slot;
     Slot* find(AgentId id, const char* operation);
@@ -121,6 +124,7 @@ class NavWorld {
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
+    std::uint64_t path_queries_ = 0;
 };
 
 }  // namespace eng::nav

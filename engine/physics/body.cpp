@@ -17,8 +17,10 @@ void Body::set_velocity(const glm::vec3& v) {
 
 void Body::set_kinematic(bool on) {
     kinematic = on;
-    if (!id_.is_null())
-        PhysicsSystem::get().world().set_body_type(id_, on ? physics::BodyType::kinematic : physics::BodyType::dynamic);
+    if (!id_.is_null()) {
+        placed_type_ = type();
+        PhysicsSystem::get().world().set_body_type(id_, placed_type_);
+    }
 }
 
 void Body::on_enable() { PhysicsSystem::get().add(*this); }
@@ -28,6 +30,7 @@ void Body::on_disable() { PhysicsSystem::get().remove(*this); }
 
 WK_COMPONENT(eng::Body, "Body") {
     f.field("kinematic", &eng::Body::kinematic);
+    f.field("character", &eng::Body::character);
     f.field("use_gravity", &eng::Body::use_gravity);
     f.field("freeze_x", &eng::Body::freeze_x);
     f.field("freeze_y", &eng::Body::freeze_y);

@@ -9,7 +9,12 @@ namespace eng::physics {
 // dynamic body, and removing the velocity that points into them.
 void solve_dynamic_bodies(WorldState& ws, float dt);
 
-// Moves every kinematic body to its target, if it has one, and sets its velocity to the motion.
+// Moves every kinematic and character body to its target, if it has one, and sets its velocity to
+// the motion.
 void follow_kinematic_bodies(WorldState& ws, float dt);
+
+// Pushes characters out of the solids they overlap, across the ground plane: pairs of characters
+// half each, other solids fully. Candidates are found once, then `solver_iterations` passes.
+void push_characters(WorldState& ws, float dt);
 
 }  // namespace eng::physics

@@ -10,7 +10,10 @@ namespace eng {
 
 void Collider::set_trigger(bool on) {
     trigger = on;
-    if (!id_.is_null()) PhysicsSystem::get().world().set_trigger(id_, on);
+    if (!id_.is_null()) {
+        PhysicsSystem::get().world().set_trigger(id_, on);
+        placed_trigger_ = on;
+    }
 }
 
 Bounds Collider::bounds() const {

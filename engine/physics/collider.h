@@ -4,6 +4,9 @@
 /// components of both objects through `on_trigger_enter/stay/exit(other)`. A collider belongs to
 /// the `Body` on its object or nearest ancestor, if any; without one it is static (or moved by
 /// whoever moves its transform). Disabling or destroying a collider ends its contacts without exits.
+#include <cstddef>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
@@ -39,7 +42,14 @@ public:
 private:
     friend class PhysicsSystem;
     physics::ColliderId id_;
+    std::size_t system_index_ = 0;  // place in the system's list
+    // What the world was last given: shape, layer and trigger flag; the transform's change count
+    // when the pose was placed; the object's component count when its stay listeners were counted.
     physics::Shape placed_shape_;
+    int placed_layer_ = 0;
+    bool placed_trigger_ = false;
+    std::uint32_t placed_changes_ = 0;
+    std::size_t placed_components_ = 0;
 };
 
 class SphereCollider final : public Collider {

@@ -29,6 +29,11 @@ struct WorldDef {
 enum class BodyType : std::uint8_t {
     dynamic,    ///< Integrated from its velocity (and gravity) and pushed out of solid colliders.
     kinematic,  ///< Follows the target given by `PhysicsWorld::move_kinematic`; never pushed.
+    /// Follows its target like a kinematic body, then is pushed across the ground plane (X/Z) out
+    /// of the solid colliders its solids collide with: fully out of those on no character, half
+    /// way out of another character's (which moves the other half), the way characters moved by
+    /// a controller keep apart. Pushes no dynamic body and is no obstacle to one.
+    character,
 };
 
 /// Settings of a body. A body has no shape of its own: colliders attached to it move with it.
@@ -50,6 +55,7 @@ struct ColliderDef {
     Pose pose;                    ///< World pose; the pose relative to the body when `body` is set.
     bool is_trigger = false;      ///< A trigger reports contacts and never pushes nor is pushed.
     bool enabled = true;          ///< A disabled collider touches nothing and is found by no query.
+    bool stays = true;            ///< Its contacts raise stays (a pair does when either side wants them).
     int layer = 0;                ///< Layer index in [0, 32).
     BodyId body;                  ///< The body it belongs to, or none (a free collider).
     std::uint64_t user_data = 0;  ///< Free for the owner; copied into contact events.

@@ -31,10 +31,26 @@ bool same_shape(const physics::Shape& a, const physics::Shape& b) {
         a);
 }
 
+// The component a user-data word names. The word holds the component's handle, and a handle whose
+// generation still matches names the object it was taken from, which was a T.
 template <class T>
 T* unpack(std::uint64_t user_data) {
     const Handle h{static_cast<std::uint32_t>(user_data >> 32), static_cast<std::uint32_t>(user_data & 0xffffffffu)};
-    return dynamic_cast<T*>(detail::resolve(h));
+    return static_cast<T*>(detail::resolve(h));
+}
+
+// Whether contacts of a collider on `o` should raise stays: some component there has a stay hook
+// (or is of a class whose hooks are not known).
+bool listens_to_stays(const SceneObject& o) {
+    for (const auto& c : o.components()) {
+        const TypeInfo* type = c->registered_type();
+        if (type == nullptr || type->kind != TypeKind::component || type->hooks.trigger_stay) return true;
+    }
+    return false;
+}
+
+std::uint8_t freeze_bits(const Body& b) {
+    return static_cast<std::uint8_t>((b.freeze_x ? 1 : 0) | (b.freeze_y ? 2 : 0) | (b.freeze_z ? 4 : 0));
 }
 
 physics::WorldDef world_def() {
@@ -63,7 +79,7 @@ void PhysicsSystem::add(Body& b) {
     if (!b.id_.is_null()) return;
     const Transform& t = b.transform();
     physics::BodyDef def;
-    def.type = b.kinematic ? physics::BodyType::kinematic : physics::BodyType::dynamic;
+    def.type = b.type();
     def.position = t.position();
     def.rotation = t.rotation();
     def.use_gravity = b.use_gravity;
@@ -74,7 +90,12 @@ void PhysicsSystem::add(Body& b) {
     b.id_ = world_->create_body(def);
     b.written_position_ = def.position;
     b.written_rotation_ = def.rotation;
-    bodies_.push_back(Ref<Body>(&b));
+    b.written_changes_ = t.change_count();
+    b.placed_type_ = def.type;
+    b.placed_gravity_ = def.use_gravity;
+    b.placed_freeze_ = freeze_bits(b);
+    b.system_index_ = bodies_.size();
+    bodies_.push_back(&b);
     // Colliders enabled before their body join it now.
     std::vector<Collider*> colliders;
     b.scene_object().get_components_in_children<Collider>(colliders);
@@ -89,7 +110,9 @@ void PhysicsSystem::remove(Body& b) {
     if (b.id_.is_null()) return;
     world_->destroy_body(b.id_);
     b.id_ = {};
-    std::erase_if(bodies_, [&](const Ref<Body>& r) { return !r || r.get() == &b; });
+    bodies_[b.system_index_] = bodies_.back();
+    bodies_[b.system_index_]->system_index_ = b.system_index_;
+    bodies_.pop_back();
 }
 
 void PhysicsSystem::add(Collider& c) {
@@ -98,13 +121,18 @@ void PhysicsSystem::add(Collider& c) {
     def.shape = c.local_shape();
     def.is_trigger = c.trigger;
     def.layer = c.scene_object().layer();
+    def.stays = listens_to_stays(c.scene_object());
     def.user_data = pack(c);
     if (Body* b = c.attached_body(); b && !b->id_.is_null()) def.body = b->id_;
     def.pose.position = c.transform().position();
     c.id_ = world_->create_collider(def);
-    if (c.id_.is_null()) return;
-    c.placed_shape_ = def.shape;  // refused; the world logged why
-    colliders_.push_back(Ref<Collider>(&c));
+    if (c.id_.is_null()) return;  // refused; the world logged why
+    c.placed_shape_ = def.shape;
+    c.placed_layer_ = def.layer;
+    c.placed_trigger_ = def.is_trigger;
+    c.placed_components_ = c.scene_object().components().size();
+    c.system_index_ = colliders_.size();
+    colliders_.push_back(&c);
     place(c);
 }
 
@@ -112,7 +140,9 @@ void PhysicsSystem::remove(Collider& c) {
     if (c.id_.is_null()) return;
     world_->destroy_collider(c.id_);
     c.id_ = {};
-    if (!dispatching_) std::erase_if(colliders_, [&](const Ref<Collider>& r) { return !r || r.get() == &c; });
+    colliders_[c.system_index_] = colliders_.back();
+    colliders_[c.system_index_]->system_index_ = c.system_index_;
+    colliders_.pop_back();
 }
 
 // ---- stepping --------------------------------------------------------------------------------
@@ -132,60 +162,79 @@ void PhysicsSystem::place(Collider& c) {
         pose.rotation = t.rotation();
     }
     world_->set_pose(c.id_, pose);
-    // Fields may have been changed on the component since the last step.
-    const physics::Shape shape = c.local_shape();
-    if (!same_shape(shape, c.placed_shape_)) {
-        world_->set_shape(c.id_, shape);
-        c.placed_shape_ = shape;
+    c.placed_changes_ = t.change_count();
+}
+
+void PhysicsSystem::sync_body(Body& b) {
+    // Settings may have been changed on the component since the last step.
+    if (b.use_gravity != b.placed_gravity_) {
+        world_->set_use_gravity(b.id_, b.use_gravity);
+        b.placed_gravity_ = b.use_gravity;
     }
-    if (world_->layer(c.id_) != c.scene_object().layer()) world_->set_layer(c.id_, c.scene_object().layer());
-    if (world_->is_trigger(c.id_) != c.trigger) world_->set_trigger(c.id_, c.trigger);
+    if (const std::uint8_t freeze = freeze_bits(b); freeze != b.placed_freeze_) {
+        world_->set_freeze(b.id_, b.freeze_x, b.freeze_y, b.freeze_z);
+        b.placed_freeze_ = freeze;
+    }
+    if (b.type() != b.placed_type_) {
+        b.placed_type_ = b.type();
+        world_->set_body_type(b.id_, b.placed_type_);
+    }
+    const Transform& t = b.transform();
+    if (t.change_count() == b.written_changes_) return;  // not moved since the world's pose was taken
+    const glm::vec3 p = t.position();
+    const glm::quat q = t.rotation();
+    if (b.placed_type_ != physics::BodyType::dynamic) {
+        world_->move_kinematic(b.id_, p, q);
+    } else if (p != b.written_position_ || q != b.written_rotation_) {
+        world_->set_body_pose(b.id_, p, q);  // moved from outside: teleport
+    }
+    b.written_position_ = p;
+    b.written_rotation_ = q;
+    b.written_changes_ = t.change_count();
 }
 
 void PhysicsSystem::sync_transforms() {
-    std::erase_if(bodies_, [](const Ref<Body>& r) { return !r; });
-    for (const Ref<Body>& r : bodies_) {
-        Body& b = *r;
-        if (b.id_.is_null()) continue;
-        // Settings may have been changed on the component since the last step.
-        world_->set_use_gravity(b.id_, b.use_gravity);
-        world_->set_freeze(b.id_, b.freeze_x, b.freeze_y, b.freeze_z);
-        const auto type = b.kinematic ? physics::BodyType::kinematic : physics::BodyType::dynamic;
-        if (world_->body_type(b.id_) != type) world_->set_body_type(b.id_, type);
-        const Transform& t = b.transform();
-        const glm::vec3 p = t.position();
-        const glm::quat q = t.rotation();
-        if (b.kinematic) {
-            world_->move_kinematic(b.id_, p, q);
-        } else if (p != b.written_position_ || q != b.written_rotation_) {
-            world_->set_body_pose(b.id_, p, q);  // moved from outside: teleport
+    for (Body* b : bodies_) sync_body(*b);
+    for (Collider* c : colliders_) {
+        // Fields may have been changed on the component since the last step.
+        const SceneObject& o = c->scene_object();
+        if (o.layer() != c->placed_layer_) {
+            world_->set_layer(c->id_, o.layer());
+            c->placed_layer_ = o.layer();
         }
-        b.written_position_ = p;
-        b.written_rotation_ = q;
+        if (c->trigger != c->placed_trigger_) {
+            world_->set_trigger(c->id_, c->trigger);
+            c->placed_trigger_ = c->trigger;
+        }
+        if (const physics::Shape shape = c->local_shape(); !same_shape(shape, c->placed_shape_)) {
+            world_->set_shape(c->id_, shape);
+            c->placed_shape_ = shape;
+        }
+        if (o.components().size() != c->placed_components_) {
+            world_->set_stays(c->id_, listens_to_stays(o));
+            c->placed_components_ = o.components().size();
+        }
+        if (c->transform().change_count() != c->placed_changes_) place(*c);
     }
-    std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r || r->id_.is_null(); });
-    for (const Ref<Collider>& r : colliders_) place(*r);
 }
 
 void PhysicsSystem::physics_step(float dt) {
     sync_transforms();
     world_->step(dt);
-    for (const Ref<Body>& r : bodies_) {
-        Body* b = r.get();
-        if (!b || b->id_.is_null() || b->kinematic) continue;
+    // Dynamic bodies, and characters the world pushed, take their resolved positions.
+    for (Body* b : bodies_) {
+        if (b->placed_type_ == physics::BodyType::kinematic) continue;
         const glm::vec3 p = world_->position(b->id_);
-        b->transform().set_position(p);
-        b->written_position_ = b->transform().position();
+        if (p == b->written_position_) continue;
+        Transform& t = b->transform();
+        t.set_position(p);
+        b->written_position_ = t.position();
+        b->written_changes_ = t.change_count();
     }
     dispatch();
 }
 
 void PhysicsSystem::dispatch() {
-    dispatching_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{dispatching_};
     for (const physics::ContactEvent& e : world_->contact_events()) {
         Collider* trigger = unpack<Collider>(e.trigger_user_data);
         Collider* other = unpack<Collider>(e.other_user_data);
@@ -210,7 +259,6 @@ void PhysicsSystem::dispatch() {
 }
 
 // ---- queries ---------------------------------------------------------------------------------
-
 void PhysicsSystem::overlap_sphere(const glm::vec3& center, float radius, physics::LayerMask mask,
                                    bool include_triggers, std::vector<Collider*>& out) {
     world_->overlap_sphere(center, radius, mask, include_triggers, scratch_ids_);

@@ -1,12 +1,16 @@
 #pragma once
 /// The world's physics: one `physics::PhysicsWorld`, kept in step with the collider and body
 /// components. Each physics step (after the components' own physics hooks):
-///   1. bodies and colliders take their poses from their transforms (kinematic bodies move, a
-///      dynamic body whose transform was moved from outside is teleported), layers and trigger flags;
+///   1. bodies and colliders whose transforms changed since they were last placed take their poses
+///      from them (kinematic and character bodies move, a dynamic body whose transform was moved
+///      from outside is teleported); layers, trigger flags, shapes and body settings are compared
+///      and passed on when they changed;
 ///   2. the world steps;
-///   3. dynamic bodies write their resolved positions back to their transforms;
+///   3. dynamic bodies, and characters that were pushed, write their positions back to their
+///      transforms;
 ///   4. trigger contacts are dispatched: exits, then enters, then stays, each to the components of
 ///      the trigger's object (with the other collider) and of the other object (with the trigger).
+///      Stays are made only for colliders on whose object (or the other's) a component has a stay hook.
 /// Callbacks may move, create and destroy objects; a collider destroyed meanwhile gets no further
 /// callback of that step.
 #include <memory>
@@ -72,12 +76,13 @@ public:
 
 private:
     void place(Collider& c);
+    void sync_body(Body& b);
     void dispatch();
     std::unique_ptr<physics::PhysicsWorld> world_;
-    std::vector<Ref<Collider>> colliders_;
-    std::vector<Ref<Body>> bodies_;
+    // Every collider and body in the world; each knows its index (removal swaps the last one in).
+    std::vector<Collider*> colliders_;
+    std::vector<Body*> bodies_;
     std::vector<physics::ColliderId> scratch_ids_;
-    bool dispatching_ = false;
 };
 
 }  // namespace eng

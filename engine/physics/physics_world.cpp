@@ -85,6 +85,7 @@ void PhysicsWorld::step(float dt) {
     }
     solve_dynamic_bodies(ws, dt);
     follow_kinematic_bodies(ws, dt);
+    push_characters(ws, dt);
     update_contacts(ws);
     settle_static(ws);
     if (++ws.step_stamp == 0) ws.step_stamp = 1;
@@ -119,6 +120,7 @@ ColliderId PhysicsWorld::create_collider(const ColliderDef& def) {
         ws.bounds.emplace_back();
         ws.stamps.push_back(0);
         ws.flags.emplace_back();
+        ws.character_index.push_back(no_slot);
     }
     ColliderSlot& c = ws.colliders[slot];
     c.alive = true;
@@ -134,10 +136,9 @@ ColliderId PhysicsWorld::create_collider(const ColliderDef& def) {
     c.user_data = def.user_data;
     c.shape = def.shape;
     c.pose = def.pose;
+    c.stays = def.stays;
     c.contacts.clear();
-    c.near_version = 0;
     // Room for a typical crowd up front, so that lists rarely grow once a scene runs.
-    c.near_static.reserve(16);
     if (c.is_trigger) c.contacts.reserve(16);
     if (c.body != no_slot) ws.bodies[c.body].colliders.push_back(slot);
     refresh(ws, slot);
@@ -216,7 +217,10 @@ void PhysicsWorld::set_layer(ColliderId id, int layer) {
         return;
     }
     if (c->layer == layer) return;
+    const bool in_grid = c->grid >= 0;
+    if (in_grid) grid_remove(ws, id.index);
     c->layer = static_cast<std::uint8_t>(layer);
+    if (in_grid) grid_insert(ws, id.index);
     if (c->enabled) mark_dirty(ws, id.index);
 }
 
@@ -267,6 +271,15 @@ Pose PhysicsWorld::world_pose(ColliderId id) const {
 Aabb PhysicsWorld::bounds(ColliderId id) const {
     const ColliderSlot* c = find(*state_, id);
     return c ? c->world.bounds : Aabb{};
+}
+
+void PhysicsWorld::set_stays(ColliderId id, bool stays) {
+    if (ColliderSlot* c = find(*state_, id)) c->stays = stays;
+}
+
+bool PhysicsWorld::stays(ColliderId id) const {
+    const ColliderSlot* c = find(*state_, id);
+    return c && c->stays;
 }
 
 void PhysicsWorld::set_user_data(ColliderId id, std::uint64_t user_data) {

@@ -4,9 +4,10 @@
 /// ray queries. Deterministic: the same calls in the same order give the same results, bit for bit,
 /// in either broadphase mode.
 ///
-/// One step: dynamic bodies integrate and are pushed out of solid colliders that are not on dynamic
-/// bodies; kinematic bodies move to their targets; then the trigger contacts are updated and the
-/// step's events are collected (see `contact_events`). Between steps anything may change.
+/// One step: dynamic bodies integrate and are pushed out of solid colliders that are on no dynamic
+/// or character body; kinematic and character bodies move to their targets; characters are pushed
+/// apart and out of the solids they overlap; then the trigger contacts are updated and the step's
+/// events are collected (see `contact_events`). Between steps anything may change.
 ///
 /// Not thread-safe. Operations on an id that is null or no longer valid do nothing and getters
 /// return defaults; invalid settings are refused with a logged error that names the problem.
@@ -89,6 +90,10 @@ public:
     Pose world_pose(ColliderId id) const;
     /// The world-space box around the collider's shape as last placed.
     Aabb bounds(ColliderId id) const;
+    /// Whether the collider's contacts raise stays (they do by default). A pair raises its stays
+    /// when either of its two colliders wants them; enters and exits are raised either way.
+    void set_stays(ColliderId id, bool stays);
+    bool stays(ColliderId id) const;
     void set_user_data(ColliderId id, std::uint64_t user_data);
     std::uint64_t user_data(ColliderId id) const;
     /// Attaches the collider to a body (or detaches it with the null id), keeping its world pose.
@@ -105,8 +110,9 @@ public:
 
     /// Places the body at once (a teleport, for either type); its colliders move with it.
     void set_body_pose(BodyId id, const glm::vec3& position, const glm::quat& rotation);
-    /// The target of a kinematic body for the next step, reached at the end of that step's body phase;
-    /// its velocity then reads the motion over the step. Ignored for a dynamic body.
+    /// The target of a kinematic or character body for the next step, reached in that step's body
+    /// phase (a character is then pushed out of what it overlaps); its velocity then reads the
+    /// motion over the step. Ignored for a dynamic body.
     void move_kinematic(BodyId id, const glm::vec3& position, const glm::quat& rotation);
     /// The body's position: after a step, the resolved one.
     glm::vec3 position(BodyId id) const;

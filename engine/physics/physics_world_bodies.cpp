@@ -13,6 +13,10 @@ namespace {
 
 bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+bool known(BodyType type) {
+    return type == BodyType::dynamic || type == BodyType::kinematic || type == BodyType::character;
+}
+
 std::string check_placement(const glm::vec3& position, const glm::quat& rotation) {
     Pose pose;
     pose.position = position;
@@ -31,7 +35,7 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     std::string problem = check_placement(def.position, def.rotation);
     if (problem.empty() && !finite(def.velocity))
         problem = fmt::format("velocity ({}, {}, {}) is not finite", def.velocity.x, def.velocity.y, def.velocity.z);
-    if (problem.empty() && def.type != BodyType::dynamic && def.type != BodyType::kinematic)
+    if (problem.empty() && !known(def.type))
         problem = fmt::format("unknown body type {}", static_cast<int>(def.type));
     if (!problem.empty()) {
         log::error(fmt::format("physics world: cannot create body: {}", problem));
@@ -98,7 +102,7 @@ void PhysicsWorld::set_body_pose(BodyId id, const glm::vec3& position, const glm
 void PhysicsWorld::move_kinematic(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     WorldState& ws = *state_;
     BodySlot* b = find(ws, id);
-    if (!b || b->type != BodyType::kinematic) return;
+    if (!b || b->type == BodyType::dynamic) return;
     if (const std::string problem = check_placement(position, rotation); !problem.empty()) {
         log::error(fmt::format("physics world: cannot move kinematic body {}: {}", id.index, problem));
         return;
@@ -137,7 +141,7 @@ glm::vec3 PhysicsWorld::velocity(BodyId id) const {
 void PhysicsWorld::set_body_type(BodyId id, BodyType type) {
     BodySlot* b = find(*state_, id);
     if (!b) return;
-    if (type != BodyType::dynamic && type != BodyType::kinematic) {
+    if (!known(type)) {
         log::error(fmt::format("physics world: unknown body type {} for body {}", static_cast<int>(type), id.index));
         return;
     }

@@ -17,23 +17,18 @@ ContactEvent make_event(ContactPhase phase, const ColliderSlot& trigger, std::ui
             e.other_user_data};
 }
 
-// Notes that `other` overlaps `trigger` in this step. `hint`, when given, is where `other` was in
-// the list last time; it is tried first and updated.
-void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, std::uint32_t other_slot,
-            std::uint32_t* hint) {
+// Notes that `other` overlaps `trigger` in this step.
+void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, std::uint32_t other_slot) {
     auto& list = trigger.contacts;
     const std::uint32_t epoch = ws.flags[other_slot].epoch;
     // Lists are short: a forward scan beats a binary search until they are not.
     auto it = list.begin();
-    if (hint && *hint < list.size() && list[*hint].other_seq == other.seq) {
-        it += *hint;
-    } else if (list.size() > 16) {
+    if (list.size() > 16) {
         it = std::lower_bound(list.begin(), list.end(), other.seq,
                               [](const ContactEntry& e, std::uint64_t seq) { return e.other_seq < seq; });
     } else {
         while (it != list.end() && it->other_seq < other.seq) ++it;
     }
-    if (hint) *hint = static_cast<std::uint32_t>(it - list.begin());
     if (it != list.end() && it->other_seq == other.seq) {
         if (it->other_epoch != epoch) {
             // The old contact ended silently (the other was disabled meanwhile); this is a new one.
@@ -45,24 +40,6 @@ void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, st
         return;
     }
     list.insert(it, ContactEntry{other.seq, other.user_data, other_slot, other.generation, epoch, ws.step_stamp, true});
-}
-
-bool contains(const Aabb& outer, const Aabb& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
-
-// A moving collider remembers the static colliders near it (within a margin) and asks the static
-// grids again only when it leaves that margin or the static set changes.
-void gather_near_static(WorldState& ws, std::uint32_t slot) {
-    ColliderSlot& c = ws.colliders[slot];
-    const glm::vec3 margin(0.125f * ws.def.cell_size);
-    c.fat = {ws.bounds[slot].min - margin, ws.bounds[slot].max + margin};
-    c.near_static.clear();
-    auto keep = [&](std::uint32_t other) { c.near_static.push_back({other, no_slot}); };
-    if (c.is_trigger) ws.grids[0].query(c.fat, keep);
-    ws.grids[2].query(c.fat, keep);
-    c.near_version = ws.static_version;
 }
 
 void clear_dirty(WorldState& ws) {
@@ -80,35 +57,22 @@ void update_contacts(WorldState& ws) {
 
 void update_contacts_grid(WorldState& ws) {
     // 1. Find the pairs that involve a changed collider. A pair of two changed colliders is handled
-    //    by the one in the lower slot. Solids look only for triggers, so the solid grids are needed
-    //    only when a trigger changed.
-    bool trigger_changed = false;
-    for (const std::uint32_t slot : ws.dirty) trigger_changed |= ws.colliders[slot].is_trigger;
-    ensure_grids(ws, trigger_changed, true);
+    //    by the one in the lower slot. Only the grids of layers the changed collider collides with
+    //    are asked, and solids ask only for triggers.
     for (std::size_t i = 0; i < ws.dirty.size(); ++i) {
         const std::uint32_t slot = ws.dirty[i];
         ColliderSlot& c = ws.colliders[slot];
         if (!c.alive || !c.enabled) continue;
-        // `hint` speeds up finding `c` in the other's list when the other is a trigger.
-        auto test = [&](std::uint32_t other_slot, std::uint32_t* hint) {
+        auto pair = [&](std::uint32_t other_slot) {
             if (other_slot == slot) return;
             ColliderSlot& o = ws.colliders[other_slot];
             if (ws.flags[other_slot].dirty && other_slot < slot) return;
-            if (!may_touch(ws, c, o) || !colliders_overlap(c, o)) return;
-            if (c.is_trigger) record(ws, c, o, other_slot, nullptr);
-            if (o.is_trigger) record(ws, o, c, slot, hint);
+            if (c.body != no_slot && c.body == o.body) return;
+            if (!colliders_overlap(c, o)) return;
+            if (c.is_trigger) record(ws, c, o, other_slot);
+            if (o.is_trigger) record(ws, o, c, slot);
         };
-        auto pair = [&](std::uint32_t other_slot) { test(other_slot, nullptr); };
-        const Aabb& bounds = ws.bounds[slot];
-        if (c.grid == 1 || c.grid == 3) {
-            if (c.near_version != ws.static_version || !contains(c.fat, bounds)) gather_near_static(ws, slot);
-            for (NearEntry& near : c.near_static)
-                if (overlaps(ws.bounds[near.slot], bounds)) test(near.slot, &near.hint);
-            if (c.is_trigger) ws.grids[1].query(bounds, pair);
-            ws.grids[3].query(bounds, pair);
-        } else {
-            visit_bounds(ws, bounds, c.is_trigger, true, pair);
-        }
+        visit_bounds(ws, ws.bounds[slot], ws.layers.collision_mask(c.layer), c.is_trigger, true, pair);
     }
 
     // 2. Walk the triggers in creation order: drop contacts that ended silently, raise exits for
@@ -116,6 +80,7 @@ void update_contacts_grid(WorldState& ws) {
     ws.events.clear();
     ws.enters.clear();
     std::size_t kept_triggers = 0;
+    std::size_t pairs = 0;
     std::size_t stays = 0;
     for (const auto& [seq, slot] : ws.trigger_order) {
         ColliderSlot& t = ws.colliders[slot];
@@ -124,6 +89,7 @@ void update_contacts_grid(WorldState& ws) {
             continue;
         }
         ws.trigger_order[kept_triggers++] = {seq, slot};
+        if (t.contacts.empty()) continue;
         const bool trigger_dirty = ws.flags[slot].dirty;
         std::size_t kept = 0;
         for (ContactEntry& e : t.contacts) {
@@ -137,20 +103,24 @@ void update_contacts_grid(WorldState& ws) {
                 e.fresh = false;
                 ws.enters.push_back(make_event(ContactPhase::enter, t, slot, e));
             }
+            if (t.stays || ws.colliders[e.other].stays) ++stays;
             t.contacts[kept++] = e;
         }
         t.contacts.resize(kept);
-        stays += kept;
+        pairs += kept;
     }
     ws.trigger_order.resize(kept_triggers);
     ws.events.insert(ws.events.end(), ws.enters.begin(), ws.enters.end());
 
-    // 3. A stay for every pair that overlaps now.
-    for (const auto& [seq, slot] : ws.trigger_order) {
-        const ColliderSlot& t = ws.colliders[slot];
-        for (const ContactEntry& e : t.contacts) ws.events.push_back(make_event(ContactPhase::stay, t, slot, e));
+    // 3. A stay for every pair that overlaps now and whose trigger or other collider wants them.
+    if (stays > 0) {
+        for (const auto& [seq, slot] : ws.trigger_order) {
+            const ColliderSlot& t = ws.colliders[slot];
+            for (const ContactEntry& e : t.contacts)
+                if (t.stays || ws.colliders[e.other].stays) ws.events.push_back(make_event(ContactPhase::stay, t, slot, e));
+        }
     }
-    ws.contact_count = stays;
+    ws.contact_count = pairs;
 }
 
 void update_contacts_all_pairs(WorldState& ws) {
@@ -208,7 +178,8 @@ void update_contacts_all_pairs(WorldState& ws) {
         }
     }
     ws.events.insert(ws.events.end(), ws.enters.begin(), ws.enters.end());
-    for (const PairRecord& p : next) ws.events.push_back(event(ContactPhase::stay, p));
+    for (const PairRecord& p : next)
+        if (ws.colliders[p.trigger].stays || ws.colliders[p.other].stays) ws.events.push_back(event(ContactPhase::stay, p));
     ws.contact_count = next.size();
     std::swap(ws.pairs, ws.next_pairs);
 }

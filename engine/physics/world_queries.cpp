@@ -19,9 +19,8 @@ bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y
 void overlap_shape(WorldState& ws, const WorldShape& query, LayerMask mask, bool include_triggers,
                    std::vector<ColliderId>& out) {
     ws.candidates.clear();
-    visit_bounds(ws, query.bounds, true, include_triggers, [&](std::uint32_t slot) {
-        const ColliderSlot& c = ws.colliders[slot];
-        if (LayerTable::contains(mask, c.layer) && shapes_overlap(query, c.world)) ws.candidates.push_back(slot);
+    visit_bounds(ws, query.bounds, mask, true, include_triggers, [&](std::uint32_t slot) {
+        if (shapes_overlap(query, ws.colliders[slot].world)) ws.candidates.push_back(slot);
     });
     std::sort(ws.candidates.begin(), ws.candidates.end(),
               [&](std::uint32_t a, std::uint32_t b) { return ws.colliders[a].seq < ws.colliders[b].seq; });
@@ -51,7 +50,6 @@ void ray_test(WorldState& ws, std::uint32_t slot, const glm::vec3& origin, const
 // before the next cell.
 void ray_grid(WorldState& ws, const glm::vec3& origin, const glm::vec3& direction, float max_distance,
               LayerMask mask, bool include_triggers, RayBest& best) {
-    ensure_grids(ws, true, include_triggers);
     const std::uint32_t stamp = next_query_stamp(ws);
     float limit = max_distance;
     auto visit = [&](std::uint32_t slot) {
@@ -60,7 +58,8 @@ void ray_grid(WorldState& ws, const glm::vec3& origin, const glm::vec3& directio
         ray_test(ws, slot, origin, direction, max_distance, mask, best);
         if (best.slot != no_slot) limit = best.distance;
     };
-    for (std::size_t g = 0; g < (include_triggers ? 4u : 2u); ++g) ws.grids[g].walk_ray(origin, direction, limit, visit);
+    for_grids(ws, mask, true, include_triggers,
+              [&](const CellGrid& grid) { grid.walk_ray(origin, direction, limit, visit); });
 }
 
 }  // namespace

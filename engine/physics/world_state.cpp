@@ -11,8 +11,12 @@ bool grid_mode(const WorldState& ws) { return ws.def.broadphase == Broadphase::g
 
 bool is_moving(const ColliderSlot& c) { return c.body != no_slot || c.still_steps < steps_until_static; }
 
-std::int8_t grid_for(const ColliderSlot& c) {
-    return static_cast<std::int8_t>((c.is_trigger ? 2 : 0) + (is_moving(c) ? 1 : 0));
+std::int16_t grid_for(const ColliderSlot& c) {
+    return static_cast<std::int16_t>(grid_index(c.layer, grid_kind(c.is_trigger, is_moving(c))));
+}
+
+LayerMask& occupied_of(WorldState& ws, std::int16_t grid) {
+    return ws.occupied[static_cast<std::size_t>(grid % grid_kinds)];
 }
 
 // Free colliders in a moving grid are listed so that they can settle into a static one.
@@ -30,11 +34,11 @@ void grid_insert(WorldState& ws, std::uint32_t slot) {
     if (!grid_mode(ws)) return;
     ColliderSlot& c = ws.colliders[slot];
     c.grid = grid_for(c);
-    auto& members = ws.members[static_cast<std::size_t>(c.grid)];
-    c.member_index = static_cast<std::uint32_t>(members.size());
-    members.push_back(slot);
-    ws.stale[static_cast<std::size_t>(c.grid)] = true;
-    if (!is_moving(c)) ++ws.static_version;
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(c.grid)];
+    c.member_index = static_cast<std::uint32_t>(grid.members.size());
+    grid.members.push_back(slot);
+    grid.stale = true;
+    occupied_of(ws, c.grid) |= LayerTable::bit(c.layer);
     track_free_moving(ws, slot);
 }
 
@@ -65,13 +69,13 @@ void mark_dirty(WorldState& ws, std::uint32_t slot) {
 void grid_remove(WorldState& ws, std::uint32_t slot) {
     ColliderSlot& c = ws.colliders[slot];
     if (c.grid < 0) return;
-    auto& members = ws.members[static_cast<std::size_t>(c.grid)];
-    const std::uint32_t last = members.back();
-    members[c.member_index] = last;
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(c.grid)];
+    const std::uint32_t last = grid.members.back();
+    grid.members[c.member_index] = last;
     ws.colliders[last].member_index = c.member_index;
-    members.pop_back();
-    ws.stale[static_cast<std::size_t>(c.grid)] = true;
-    if (c.grid == 0 || c.grid == 2) ++ws.static_version;
+    grid.members.pop_back();
+    grid.stale = true;
+    if (grid.members.empty()) occupied_of(ws, c.grid) &= ~LayerTable::bit(c.grid / grid_kinds);
     c.grid = -1;
 }
 
@@ -87,21 +91,22 @@ void refresh(WorldState& ws, std::uint32_t slot) {
             grid_remove(ws, slot);
             grid_insert(ws, slot);
         } else {
-            ws.stale[static_cast<std::size_t>(c.grid)] = true;
+            ws.grids[static_cast<std::size_t>(c.grid)].stale = true;
             track_free_moving(ws, slot);
         }
     }
     mark_dirty(ws, slot);
 }
 
-void ensure_grids(WorldState& ws, bool solids, bool triggers) {
-    for (std::size_t g = solids ? 0 : 2; g < (triggers ? 4u : 2u); ++g) {
-        if (!ws.stale[g]) continue;
+const CellGrid& ready_grid(WorldState& ws, int index) {
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
+    if (grid.stale) {
         ws.items.clear();
-        for (const std::uint32_t slot : ws.members[g]) ws.items.push_back({ws.bounds[slot], slot});
-        ws.grids[g].build(ws.items, ws.def.cell_size);
-        ws.stale[g] = false;
+        for (const std::uint32_t slot : grid.members) ws.items.push_back({ws.bounds[slot], slot});
+        grid.cells.build(ws.items, ws.def.cell_size);
+        grid.stale = false;
     }
+    return grid.cells;
 }
 
 void end_contacts(WorldState& ws, std::uint32_t slot) {

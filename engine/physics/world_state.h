@@ -2,6 +2,7 @@
 // Internal: the data of a physics world and the helpers its parts share. `PhysicsWorld` owns one
 // `WorldState`; the step's phases (body_solver.cpp, trigger_contacts.cpp) and the queries work on it.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -19,6 +20,12 @@ inline constexpr std::uint32_t no_slot = 0xFFFFFFFFu;
 // A free collider whose pose has not changed for this many steps moves to a static grid.
 inline constexpr std::uint32_t steps_until_static = 8;
 
+// Grid mode keeps one grid per layer, kind (solid or trigger) and mobility (static or moving).
+inline constexpr int grid_kinds = 4;  // solid static, solid moving, trigger static, trigger moving
+inline constexpr int grid_count = LayerTable::count * grid_kinds;
+inline constexpr int grid_kind(bool is_trigger, bool moving) { return (is_trigger ? 2 : 0) + (moving ? 1 : 0); }
+inline constexpr int grid_index(int layer, int kind) { return layer * grid_kinds + kind; }
+
 // One overlapping collider in a trigger's contact list (grid mode). The other's generation and user
 // data are copied so that the stays of a step read only the list.
 struct ContactEntry {
@@ -29,12 +36,6 @@ struct ContactEntry {
     std::uint32_t other_epoch;       // its epoch when found; a different epoch means the contact ended silently
     std::uint32_t seen;              // the step it was last found overlapping
     bool fresh;                      // found this step for the first time: owes an enter
-};
-
-// A static collider near a moving one, with where the moving one last sat in its contact list.
-struct NearEntry {
-    std::uint32_t slot;
-    std::uint32_t hint;  // index into the static trigger's `contacts`; checked before use
 };
 
 // Per slot, packed apart from the slots: read for every contact in every step.
@@ -53,16 +54,14 @@ struct alignas(64) ColliderSlot {
     bool alive = false;
     bool enabled = false;
     bool is_trigger = false;
+    bool stays = true;              // its contacts raise stays (a pair does when either side wants them)
     // Kept across reuse of the slot: list memberships are told apart by `seq`.
     bool in_free_moving = false;    // in WorldState::free_moving
     bool in_trigger_order = false;  // an entry with this `seq` is in WorldState::trigger_order
-    std::int8_t grid = -1;          // index into WorldState::grids, or -1
-    std::uint32_t member_index = 0; // position in WorldState::members[grid]
+    std::int16_t grid = -1;         // index into WorldState::grids, or -1
+    std::uint32_t member_index = 0; // position in WorldState::grids[grid].members
     std::uint32_t still_steps = 0;
-    std::uint32_t near_version = 0; // WorldState::static_version when `near_static` was gathered; 0 = never
     std::vector<ContactEntry> contacts;      // triggers, grid mode: overlapping colliders by creation order
-    std::vector<NearEntry> near_static;      // grid mode: static colliders whose bounds meet `fat`
-    Aabb fat;                       // bounds plus a margin, when `near_static` was gathered
     WorldShape world;
     Shape shape;
     Pose pose;                      // world pose, or relative to the body
@@ -71,6 +70,7 @@ struct alignas(64) ColliderSlot {
 struct BodySlot {
     std::uint32_t generation = 0;
     bool alive = false;
+    bool pushed = false;  // a character moved by the push-out of this step
     BodyType type = BodyType::dynamic;
     bool use_gravity = true;
     bool freeze[3] = {false, false, false};
@@ -115,12 +115,15 @@ struct WorldState {
     std::uint32_t step_stamp = 1;
     std::uint32_t query_stamp = 0;
 
-    // Grid mode: [solid static, solid moving, trigger static, trigger moving]. A grid is rebuilt
-    // from its members when it is next used after a member changed.
-    std::array<CellGrid, 4> grids;
-    std::array<std::vector<std::uint32_t>, 4> members;
-    std::array<bool, 4> stale{};
-    std::uint32_t static_version = 1;  // changes whenever a static grid's membership changes
+    // Grid mode: a grid per layer and kind (see `grid_index`), rebuilt from its members when it is
+    // next used after a member changed, and per kind the layers whose grid has members.
+    struct Grid {
+        CellGrid cells;
+        std::vector<std::uint32_t> members;
+        bool stale = false;
+    };
+    std::array<Grid, grid_count> grids;
+    std::array<LayerMask, grid_kinds> occupied{};
     std::vector<CellGrid::Item> items;
     std::vector<std::uint32_t> dirty;        // colliders whose contacts must be re-evaluated
     std::vector<std::uint32_t> free_moving;  // body-less colliders in a moving grid, to settle
@@ -139,6 +142,19 @@ struct WorldState {
     std::vector<WorldShape> shapes;
     std::vector<std::uint32_t> solids;
     std::vector<std::uint32_t> moved_bodies;
+    // Character push-out, per step: the characters' solids with their shapes as pushed so far,
+    // the pairs of them that may touch, and the other solids each may be pushed out of.
+    struct CharacterSolid {
+        std::uint32_t slot;
+        std::uint32_t body;
+        std::uint32_t first;  // the body's first solid in the list (a body's solids are adjacent)
+        WorldShape shape;
+    };
+    std::vector<CharacterSolid> character_solids;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> character_pairs;      // indices into character_solids
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> character_obstacles;  // (index, collider slot)
+    std::vector<std::uint32_t> character_index;  // per collider slot: its index in character_solids, or no_slot
+    std::vector<std::uint32_t> character_bodies;
 };
 
 ColliderSlot* find(WorldState& ws, ColliderId id);
@@ -169,23 +185,32 @@ bool colliders_overlap(const ColliderSlot& a, const ColliderSlot& b);
 
 std::uint32_t next_query_stamp(WorldState& ws);
 
-// Rebuilds the stale grids among the selected kinds.
-void ensure_grids(WorldState& ws, bool solids, bool triggers);
+// The grid `index`, rebuilt first when it is stale.
+const CellGrid& ready_grid(WorldState& ws, int index);
 
-// Calls `f(slot)` once for every enabled collider of the selected kinds whose bounds overlap `box`,
-// in no particular order. `f` must not start another visit.
+// Calls `f(grid)` for every grid of the selected kinds holding colliders on the layers of `mask`,
+// each made ready first.
 template <class F>
-void visit_bounds(WorldState& ws, const Aabb& box, bool solids, bool triggers, F&& f) {
+void for_grids(WorldState& ws, LayerMask mask, bool solids, bool triggers, F&& f) {
+    for (int kind = solids ? 0 : 2; kind < (triggers ? 4 : 2); ++kind) {
+        for (LayerMask layers = mask & ws.occupied[static_cast<std::size_t>(kind)]; layers != 0; layers &= layers - 1)
+            f(ready_grid(ws, grid_index(std::countr_zero(layers), kind)));
+    }
+}
+
+// Calls `f(slot)` once for every enabled collider of the selected kinds on the layers of `mask`
+// whose bounds overlap `box`, in no particular order. `f` must not start another visit.
+template <class F>
+void visit_bounds(WorldState& ws, const Aabb& box, LayerMask mask, bool solids, bool triggers, F&& f) {
     if (ws.def.broadphase == Broadphase::all_pairs) {
         for (std::uint32_t i = 0; i < ws.colliders.size(); ++i) {
             const ColliderSlot& c = ws.colliders[i];
             if (!c.alive || !c.enabled || (c.is_trigger ? !triggers : !solids)) continue;
-            if (overlaps(ws.bounds[i], box)) f(i);
+            if (LayerTable::contains(mask, c.layer) && overlaps(ws.bounds[i], box)) f(i);
         }
         return;
     }
-    ensure_grids(ws, solids, triggers);
-    for (std::size_t g = solids ? 0 : 2; g < (triggers ? 4u : 2u); ++g) ws.grids[g].query(box, f);
+    for_grids(ws, mask, solids, triggers, [&](const CellGrid& grid) { grid.query(box, f); });
 }
 
 }  // namespace eng::physics

@@ -64,6 +64,7 @@ void remove_listener(std::uint64_t token) {
 }
 
 void set_min_level(Level level) { state().min_level = level; }
+bool enabled(Level level) { return level >= state().min_level; }
 void set_print(bool print) { state().print = print; }
 
 Capture::Capture() : was_printing_(state().print) {

@@ -27,6 +27,8 @@ void remove_listener(std::uint64_t token);
 
 /// Lines below this level are neither printed nor raised. Default: info.
 void set_min_level(Level level);
+/// Whether a line of `level` would be printed or raised (so that callers can skip building it).
+bool enabled(Level level);
 /// Whether lines go to standard error (default true). Listeners are called either way.
 void set_print(bool print);
 

@@ -150,6 +150,61 @@ TEST_F(Lifecycle, FindFirst_SkipsInactiveObjects) {
     EXPECT_EQ(h.world().find_first<Recorder>(), &rb);
 }
 
+// Switches another object on or off from its own hooks, and destroys another from its destroy hook.
+class Chain : public eng::Component {
+public:
+    eng::SceneObject* switchOn = nullptr;
+    eng::SceneObject* switchOff = nullptr;
+    eng::SceneObject* destroyToo = nullptr;
+    void on_enable() override {
+        if (switchOn) switchOn->set_active(true);
+        if (switchOff) switchOff->set_active(false);
+    }
+    void on_destroy() override {
+        if (destroyToo) eng::World::current().destroy(*destroyToo);
+    }
+};
+
+TEST_F(Lifecycle, ActivityChangedFromHooks_NestsAndRepeats) {
+    // A's enable turns B on, whose enable turns C off: each change runs in full inside the other,
+    // and doing it all again (with the kept buffers) gives the same hooks.
+    auto& a = h.world().create_object("A");
+    auto& b = h.world().create_object("B");
+    auto& c = h.world().create_object("C");
+    add(c, "c");
+    add(b, "b");
+    b.add_component<Chain>().switchOff = &c;
+    a.add_component<Chain>().switchOn = &b;
+    add(a, "a");
+    for (int round = 0; round < 2; ++round) {
+        a.set_active(false);
+        b.set_active(false);
+        c.set_active(true);
+        g_events.clear();
+        a.set_active(true);
+        EXPECT_EQ(g_events, (std::vector<std::string>{"b.enable", "c.disable", "a.enable"}))
+            << "round " << round;
+        EXPECT_TRUE(b.active_in_hierarchy());
+        EXPECT_FALSE(c.active_in_hierarchy());
+    }
+}
+
+TEST_F(Lifecycle, DestroyFromDestroyHook_IsDoneTheSameFrame) {
+    auto& a = h.world().create_object("A");
+    auto& b = h.world().create_object("B");
+    add(b, "b");
+    a.add_component<Chain>().destroyToo = &b;
+    eng::Ref<eng::SceneObject> refB(&b);
+    h.step();
+    g_events.clear();
+    h.world().destroy(a);
+    h.step();
+    EXPECT_FALSE(refB);
+    ASSERT_GE(g_events.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(g_events.end() - 2, g_events.end()),
+              (std::vector<std::string>{"b.disable", "b.destroy"}));
+}
+
 class Hooked : public eng::Component {
 public:
     WK_TYPE(Hooked)

@@ -97,10 +97,11 @@ TEST(BroadphaseAgreement, GridAndAllPairs_AgreeOnARandomChangingScene) {
     huge.is_trigger = true;
     colliders.push_back(w.both([&](PhysicsWorld& world) { return world.create_collider(huge); }));
     for (int i = 0; i < 120; ++i) create({});
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
+        // Dynamic, kinematic, dynamic, character, ...: the last two are followed from outside.
         const bool kinematic = i % 2 == 1;
         BodyDef def;
-        def.type = kinematic ? BodyType::kinematic : BodyType::dynamic;
+        def.type = !kinematic ? BodyType::dynamic : i % 4 == 3 ? BodyType::character : BodyType::kinematic;
         def.position = {rng.uniform(-extent, extent), 0.0f, rng.uniform(-extent, extent)};
         def.use_gravity = i % 4 == 0;
         def.freeze_y = i % 4 == 2;
@@ -180,6 +181,8 @@ TEST(BroadphaseAgreement, GridAndAllPairs_AgreeOnARandomChangingScene) {
         };
         ASSERT_EQ(keys(w.grid), keys(w.all)) << "events differ at step " << step;
         total_events += w.grid.contact_events().size();
+        for (const BodyId body : kinematic_bodies)
+            ASSERT_EQ(w.grid.position(body), w.all.position(body)) << "followed body differs at step " << step;
         for (const BodyId body : dynamic_bodies) {
             ASSERT_EQ(w.grid.position(body), w.all.position(body)) << "body differs at step " << step;
             ASSERT_EQ(w.grid.velocity(body), w.all.velocity(body)) << "velocity differs at step " << step;

@@ -3,11 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registration.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/physics/body.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/testing/harness.h"
 
 namespace {
@@ -19,6 +21,17 @@ public:
     void on_trigger_stay(eng::Collider& other) override { events.push_back("stay " + other.name()); }
     void on_trigger_exit(eng::Collider& other) override { events.push_back("exit " + other.name()); }
 };
+
+// Listens to enters only: its object's contacts need no stays.
+class EnterCounter : public eng::Component {
+public:
+    int enters = 0;
+    void on_trigger_enter(eng::Collider&) override { ++enters; }
+};
+const bool registered = [] {
+    eng::register_type<EnterCounter>("Test.EnterCounter", eng::TypeKind::component);
+    return true;
+}();
 
 struct Scene : ::testing::Test {
     eng::testing::Harness h{0.02};  // one physics step per frame
@@ -64,6 +77,54 @@ TEST_F(Scene, DestroyedOrDeactivatedColliderLeavesNoExit) {
     h.step();  // A still stays until its destruction at the end of this frame
     h.step();
     for (const auto& e : log.events) EXPECT_EQ(e.rfind("exit", 0), std::string::npos) << e;
+    EXPECT_EQ(log.events, (std::vector<std::string>{"stay A"}));
+}
+
+TEST_F(Scene, MovesOfParentsAndChangedFields_ReachTheWorldAtTheNextStep) {
+    h.world().project().layers[5] = "Ghost";
+    h.world().project().set_collides(0, 5, false);
+    auto& zone = add_sphere("Zone", {0, 0, 0}, true, 1.0f);
+    auto& log = zone.add_component<ContactLog>();
+    auto& parent = h.world().create_object("Parent");
+    parent.transform().set_position({10, 0, 0});
+    auto& a = h.world().create_object("A", &parent.transform());
+    auto& sphere = a.add_component<eng::SphereCollider>();
+    h.step();
+    EXPECT_TRUE(log.events.empty());
+    parent.transform().set_position({1.4f, 0, 0});  // 1.4 apart: radii 1 + 0.5 reach
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter A", "stay A"}));
+    log.events.clear();
+    sphere.radius = 0.3f;  // 1 + 0.3 no longer reach
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"exit A"}));
+    log.events.clear();
+    sphere.radius = 0.5f;
+    a.set_layer(5);  // a layer the zone's does not collide with
+    h.step();
+    EXPECT_TRUE(log.events.empty());
+    a.set_layer(0);
+    h.step();
+    EXPECT_EQ(log.events, (std::vector<std::string>{"enter A", "stay A"}));
+}
+
+TEST_F(Scene, StaysAreMadeOnlyWhereAComponentListensForThem) {
+    auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
+    auto& counter = zone.add_component<EnterCounter>();
+    add_sphere("A", {1, 0, 0}, false);
+    h.step();
+    EXPECT_EQ(counter.enters, 1);
+    auto phases = [] {
+        std::vector<eng::physics::ContactPhase> out;
+        for (const auto& e : eng::PhysicsSystem::get().world().contact_events()) out.push_back(e.phase);
+        return out;
+    };
+    EXPECT_EQ(phases(), std::vector<eng::physics::ContactPhase>{eng::physics::ContactPhase::enter});
+    h.step();
+    EXPECT_TRUE(phases().empty());
+    // A listener that comes later hears the stays from the next step on.
+    auto& log = zone.add_component<ContactLog>();
+    h.step();
     EXPECT_EQ(log.events, (std::vector<std::string>{"stay A"}));
 }
 

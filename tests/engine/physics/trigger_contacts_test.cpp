@@ -15,8 +15,10 @@ class TriggerContacts : public testing::TestWithParam<Broadphase> {
 protected:
     PhysicsWorld world{WorldDef{.broadphase = GetParam()}};
 
-    ColliderId sphere(glm::vec3 at, float radius, bool trigger, std::uint64_t user = 0, int layer = 0) {
+    ColliderId sphere(glm::vec3 at, float radius, bool trigger, std::uint64_t user = 0, int layer = 0,
+                      bool stays = true) {
         ColliderDef def;
+        def.stays = stays;
         def.shape = Sphere{glm::vec3(0.0f), radius};
         def.pose.position = at;
         def.is_trigger = trigger;
@@ -67,6 +69,21 @@ TEST_P(TriggerContacts, Order_IsExitsThenEntersThenStays_ByCreationOrder) {
     move(a, {50, 0, 0});
     move(walker, {-20, 0, 0});
     EXPECT_EQ(step(), (Events{"exit 1>2", "exit 1>3", "exit 1>4", "exit 2>1", "exit 2>3", "stay 2>4"}));
+}
+
+TEST_P(TriggerContacts, Stays_OnlyForPairsWhereEitherSideWantsThem) {
+    sphere({0, 0, 0}, 2.0f, true, 1, 0, false);
+    const ColliderId quiet = sphere({0.5f, 0, 0}, 0.5f, false, 2, 0, false);
+    sphere({-0.5f, 0, 0}, 0.5f, false, 3);
+    sphere({10, 0, 0}, 2.0f, true, 4);
+    sphere({10, 0, 0}, 0.5f, false, 5, 0, false);
+    EXPECT_EQ(step(), (Events{"enter 1>2", "enter 1>3", "enter 4>5", "stay 1>3", "stay 4>5"}));
+    EXPECT_EQ(world.contact_count(), 3u);
+    move(quiet, {20, 0, 0});
+    EXPECT_EQ(step(), (Events{"exit 1>2", "stay 1>3", "stay 4>5"}));
+    world.set_stays(quiet, true);
+    move(quiet, {0.5f, 0, 0});
+    EXPECT_EQ(step(), (Events{"enter 1>2", "stay 1>2", "stay 1>3", "stay 4>5"}));
 }
 
 TEST_P(TriggerContacts, TwoTriggers_EachReportsTheOther) {
