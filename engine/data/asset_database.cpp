@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/object_builder.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -203,9 +204,9 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
     std::vector<Doc> docs;
     for (const auto& [file, text] : files) {
         try {
-            docs.push_back({file, json::parse(text)});
-        } catch (const json::parse_error& e) {
-            throw DataError(file, "$", std::string("invalid JSON: ") + e.what());
+            docs.push_back({file, parse_json<json>(text)});
+        } catch (const JsonTextError& e) {
+            throw DataError(file, e.path(), "invalid JSON: " + e.problem());
         }
     }
 

@@ -142,6 +142,7 @@ TEST_F(Prefs, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         R"({"version": 2, "int": {}})",                        // a format we do not know
         R"({"ints": {"a": 1}})",                               // unknown section
         R"({"float": {"a": 1e39}})",                           // beyond float
+        R"({"float": {"a": 1e999}})",                          // beyond double
         "{\"string\": {\"a\": \"\xFF\"}}",                     // bad UTF-8
     };
     for (const char* text : corrupt) {
