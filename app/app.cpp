@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "app/content_loading.h"
 #include "app/play_modes.h"
 #include "app/run_recorder.h"
 #include "app/save_folder.h"
@@ -18,27 +19,18 @@
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
 
-#ifndef WK_CONTENT_DIR
-#define WK_CONTENT_DIR "content"
-#endif
-
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string content_folder(const Options& o) {
-    if (!o.content_dir.empty()) return o.content_dir;
-    if (const char* env = std::getenv("WOLDKEEP_CONTENT")) return env;
-    return WK_CONTENT_DIR;
-}
 
 /// The scene to start, or an empty string after reporting why there is none.
 std::string pick_scene(const eng::World& world, const eng::AssetDatabase& assets, const Options& options) {
     std::string scene = options.scene;
     if (scene.empty()) {
         if (world.project().build_scenes.empty()) {
-            std::cerr << "woldkeep: content/project.json lists no scenes\n";
+            std::cerr << "woldkeep: broken content: " << (fs::path(ContentFolder(options)) / "project.json").string()
+                      << ": $.scenes: lists no scenes\n";
             return {};
         }
         scene = world.project().build_scenes.front();
@@ -100,16 +92,12 @@ int run(const Options& given) {
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || (windowed && !fallback) ? eng::log::Level::info
                                                                        : eng::log::Level::warning);
-    eng::set_persistent_data_path(options.data_dir.empty() ? eng::default_persistent_data_path() : options.data_dir);
-    const std::string folder = eng::persistent_data_path();
-    {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (!fs::is_directory(folder, ec)) {
-            std::cerr << "woldkeep: cannot use the data folder " << folder << (ec ? ": " + ec.message() : "") << "\n";
-            return exit_bad_options;
-        }
+    const std::string folder = options.data_dir.empty() ? eng::default_persistent_data_path() : options.data_dir;
+    if (const std::string problem = PrepareDataFolder(folder); !problem.empty()) {
+        std::cerr << "woldkeep: " << problem << "\n";
+        return exit_bad_options;
     }
+    eng::set_persistent_data_path(folder);
     if (options.reset) std::cout << ResetFarm(folder);
     std::set<std::string> setAside = SetAsideFiles(folder);
     eng::random::seed(options.seed);
@@ -120,7 +108,7 @@ int run(const Options& given) {
         world.system<eng::input::InputStep>();
         std::string scene;
         try {
-            assets.load_folder(content_folder(options));
+            LoadContent(assets, ContentFolder(options));
             scene = pick_scene(world, assets, options);
             if (scene.empty()) return 2;
             assets.install_scene_loader();

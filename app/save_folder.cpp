@@ -1,5 +1,10 @@
 #include "app/save_folder.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/platform/prefs.h"
@@ -10,6 +15,29 @@
 namespace app {
 
 namespace fs = std::filesystem;
+
+std::string PrepareDataFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder)) {
+        if (!ec) ec = std::make_error_code(std::errc::not_a_directory);
+        return "cannot use the data folder " + folder + ": " + ec.message();
+    }
+    // A file made and removed again: the only sure test that saves can be written there.
+    std::string probe = (fs::path(folder) / ".woldkeep-probe-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return "cannot use the data folder " + folder + ": " + std::strerror(errno) + " (nothing could be saved)";
+    ::close(fd);
+    ::unlink(probe.c_str());
+    for (const std::string& name : {std::string(save_file_name), std::string(eng::prefs::file_name)}) {
+        const fs::path file = fs::path(folder) / name;
+        const fs::file_status status = fs::status(file, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return "cannot use the data folder " + folder + ": " + file.string() +
+                   " is not a regular file (nothing could be saved there)";
+    }
+    return {};
+}
 
 std::string ResetFarm(const std::string& folder) {
     std::string said;

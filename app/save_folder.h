@@ -9,6 +9,11 @@ namespace app {
 /// The save file's name in the data folder.
 inline constexpr const char* save_file_name = "SaveGame.json";
 
+/// Makes `folder` ready to hold the farm: created when missing, writable, and the save file and
+/// preference store, where they exist, regular files (or links to them). Returns what is wrong, or
+/// an empty string.
+std::string PrepareDataFolder(const std::string& folder);
+
 /// Removes the save file and the preference store of `folder` (nothing else) and says what it did
 /// in one line per file.
 std::string ResetFarm(const std::string& folder);

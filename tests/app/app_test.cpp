@@ -77,6 +77,44 @@ TEST(App, BrokenContentExitsTwoNamingFileAndPath) {
     EXPECT_NE(r.err.find("$.objects[0].components[0].fields.colour"), std::string::npos) << r.err;
 }
 
+TEST(App, AContentFolderWithoutProjectJsonIsRefusedNamingIt) {
+    const fs::path content = fresh_folder("app_no_project");
+    std::ofstream(content / "scenes" / "s.json") << R"({"scene": "S", "objects": [{"name": "A", "layer": "NPC"}]})";
+    app::Options o;
+    o.headless = true;
+    o.content_dir = content.string();
+    const Outcome r = run_app(o);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find((content / "project.json").string() + ": $: missing"), std::string::npos) << r.err;
+}
+
+TEST(App, ADataFolderThatCannotHoldTheFarmExitsFourBeforePlaying) {
+    const fs::path root = fresh_folder("app_bad_data_dir");
+    std::ofstream(root / "a-file") << "x";
+    fs::create_directories(root / "farm" / "SaveGame.json");
+    fs::create_directories(root / "prefs-folder" / "prefs.json");
+    const struct {
+        fs::path dir;
+        const char* says;
+    } cases[] = {
+        {root / "a-file" / "below", "Not a directory"},
+        {root / "farm", "SaveGame.json is not a regular file"},
+        {root / "prefs-folder", "prefs.json is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        app::Options o;
+        o.scene = "Demo";
+        o.headless = true;
+        o.frames = 1;
+        o.data_dir = c.dir.string();
+        const Outcome r = run_app(o);
+        EXPECT_EQ(r.code, 4) << c.dir;
+        EXPECT_NE(r.err.find("cannot use the data folder " + c.dir.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
+    }
+}
+
 TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {
     // A first window pins the GL driver in memory, so the leak checker still sees its globals after
     // the app's own window is gone.

@@ -202,16 +202,25 @@ TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
     struct Case {
         std::vector<std::string> args;
         std::string says;
+        int code;  // CLI11's 105 for a value its check refuses, 4 for options that do not go together
     };
     const Case cases[] = {
-        {{"--minutes", "-3"}, "--minutes"},
-        {{"--minutes", "0"}, "--minutes"},
-        {{"--minutes", "lots"}, "--minutes"},
-        {{"--report", dir.file("missing/report.json")}, "--report"},
-        {{"--report", dir.path()}, "is a folder"},
-        {{"--plot", dir.file("missing/plot.svg")}, "--plot"},
-        {{"--data-dir", dir.file("a-file")}, "--data-dir"},
-        {{"--screenshot", "x.png", "--report", dir.file("r.json")}, "--screenshot"},
+        {{"--minutes", "-3"}, "--minutes", 105},
+        {{"--minutes", "0"}, "--minutes", 105},
+        {{"--minutes", "lots"}, "--minutes", 105},
+        {{"--minutes", "nan"}, "--minutes: not a finite number", 105},
+        {{"--seconds", "nan"}, "--seconds: not a finite number", 105},
+        {{"--report", dir.file("missing/report.json")}, "--report", 4},
+        {{"--report", dir.path()}, "is a folder", 4},
+        {{"--plot", dir.file("missing/plot.svg")}, "--plot", 4},
+        {{"--data-dir", dir.file("a-file")}, "--data-dir", 4},
+        {{"--screenshot", "x.png", "--report", dir.file("r.json")}, "--screenshot", 4},
+        {{"--frames", "10", "--minutes", "1"}, "--frames and --minutes both give the run's length", 4},
+        {{"--frames", "10", "--seconds", "5"}, "--frames and --seconds", 4},
+        {{"--seconds", "5", "--minutes", "1"}, "--minutes and --seconds", 4},
+        {{"--data-dir", ""}, "--data-dir was given an empty value", 4},
+        {{"--report", ""}, "--report was given an empty value", 4},
+        {{"--plot", ""}, "--plot was given an empty value", 4},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{"woldkeep", "--headless", "--autoplay"};
@@ -224,7 +233,7 @@ TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
         const auto code = app::parse_options(static_cast<int>(raw.size()), raw.data(), o);
         const std::string err = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
         ASSERT_TRUE(code.has_value()) << c.args[0] << " " << c.args[1];
-        EXPECT_NE(*code, 0) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(*code, c.code) << c.args[0] << " " << c.args[1];
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
 }
