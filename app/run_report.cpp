@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -125,7 +126,13 @@ std::string RunReport::ToSvg() const {
 
 std::string WriteTextFile(const std::string& path, const std::string& text) {
     try {
-        eng::files::write_file_atomic(path, text);
+        // A terminal or pipe (`--report /dev/stdout`) is written into; it cannot be replaced.
+        std::error_code ec;
+        const auto type = std::filesystem::status(path, ec).type();
+        if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::fifo)
+            eng::files::write_all_text(path, text);
+        else
+            eng::files::write_file_atomic(path, text);
     } catch (const eng::files::FileError& e) {
         return e.what();
     }

@@ -59,7 +59,8 @@ struct RunReport {
     std::string ToSvg() const;
 };
 
-/// Writes `text` to `path` (atomically). Returns an empty string or what went wrong.
+/// Writes `text` to `path`: a file is replaced atomically, a terminal or pipe is written into.
+/// Returns an empty string or what went wrong.
 std::string WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace app

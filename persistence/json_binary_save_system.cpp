@@ -120,6 +120,8 @@ void JsonBinarySaveSystem::Load() {
                         "; starting with an empty save");
         return;
     }
+    for (const std::string& leftover : files::remove_stale_temporaries(path))
+        eng::log::info("[JsonBinarySaveSystem] Removed " + leftover + ", left by a write that was cut short");
     if (files::file_exists(path)) {
         std::vector<std::uint8_t> bytes;
         try {

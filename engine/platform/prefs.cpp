@@ -74,6 +74,8 @@ void load(Store& s) {
         log::error(std::string("[prefs] no data folder: ") + e.what() + "; started with no preferences");
         return;
     }
+    for (const std::string& leftover : files::remove_stale_temporaries(s.path))
+        log::info("[prefs] removed " + leftover + ", left by a write that was cut short");
     if (!files::file_exists(s.path)) return;
     std::string text;
     try {

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/options.h"
 #include "engine/window/offscreen_window.h"
@@ -113,6 +116,29 @@ TEST(App, ADataFolderThatCannotHoldTheFarmExitsFourBeforePlaying) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
     }
+}
+
+TEST(App, AReportAimedAtAPipeIsWrittenIntoItNotReplaced) {
+    const fs::path dir = fresh_folder("app_report_pipe");
+    const fs::path pipe = dir / "report.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // so the run's open does not wait
+    ASSERT_GE(reader, 0);
+    app::Options o;
+    o.scene = "Demo";
+    o.headless = true;
+    o.frames = 3;
+    o.data_dir = (dir / "data").string();
+    o.report = pipe.string();
+    const Outcome r = run_app(o);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string got(65536, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_NE(got.find("\"frames\": 3"), std::string::npos) << got;
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {
