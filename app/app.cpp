@@ -18,6 +18,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
+#include "persistence/save.h"
 
 namespace app {
 namespace {
@@ -102,6 +103,7 @@ int run(const Options& given) {
     std::set<std::string> setAside = SetAsideFiles(folder);
     eng::random::seed(options.seed);
     int code = 0;
+    std::string unsaved;  // why the farm could not be written at the end
     {
         eng::World world;
         eng::AssetDatabase assets(world);
@@ -118,6 +120,8 @@ int run(const Options& given) {
             return 2;
         }
         tell_set_aside(folder, setAside);
+        // Found while the scene runs: window play shuts the world down itself, loader included.
+        Tarnwick::SaveSystem::Save* store = SceneSaveStore();
 
         const bool reporting = options.autoplay || !options.report.empty() || !options.plot.empty();
         eng::Ref<RunRecorder> recorder;
@@ -150,12 +154,19 @@ int run(const Options& given) {
                 }
         }
         // The save and the preference store reach the disk at the end of every run.
-        FlushSave();
-        world.shutdown();
+        if (store && !world.is_shut_down()) store->CheckpointLocal();
+        world.shutdown();  // the loader's destruction writes the save once more
+        unsaved = SaveWriteError(store);
         tell_set_aside(folder, setAside);
     }
     eng::prefs::flush();
     eng::prefs::wait_until_written();
+    if (unsaved.empty()) unsaved = eng::prefs::write_error();
+    if (!unsaved.empty()) {
+        std::cerr << "woldkeep: the farm could not be saved (" << unsaved
+                  << "); what was played since its last save is lost\n";
+        code = exit_not_saved;  // lost progress outweighs any other complaint of the run
+    }
     eng::static_registry::reset_all();
     return code;
 }

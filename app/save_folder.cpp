@@ -10,6 +10,7 @@
 #include "engine/platform/prefs.h"
 #include "foundation/singleton_so_loader.h"
 #include "foundation/singleton_so_table.h"
+#include "persistence/json_binary_save_system.h"
 #include "persistence/save.h"
 
 namespace app {
@@ -65,16 +66,18 @@ std::set<std::string> SetAsideFiles(const std::string& folder) {
     return found;
 }
 
-void FlushSave() {
-    // Asked silently: a scene without a save store (the demo) has nothing to write.
+Tarnwick::SaveSystem::Save* SceneSaveStore() {
     auto* loader = Tarnwick::Utils::SingletonSOLoader::Instance();
     const auto* table = loader ? loader->singletonSOTable.get() : nullptr;
-    if (table == nullptr) return;
+    if (table == nullptr) return nullptr;
     for (const auto& entry : table->singletonSOs)
-        if (dynamic_cast<const Tarnwick::SaveSystem::Save*>(entry.get())) {
-            Tarnwick::SaveSystem::Save::Checkpoint();
-            return;
-        }
+        if (dynamic_cast<const Tarnwick::SaveSystem::Save*>(entry.get())) return Tarnwick::SaveSystem::Save::Instance();
+    return nullptr;
+}
+
+std::string SaveWriteError(const Tarnwick::SaveSystem::Save* store) {
+    const auto* file_store = dynamic_cast<const Tarnwick::SaveSystem::JsonBinarySaveSystem*>(store);
+    return file_store ? file_store->LastWriteError() : std::string();
 }
 
 }  // namespace app

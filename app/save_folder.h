@@ -4,6 +4,10 @@
 #include <set>
 #include <string>
 
+namespace Tarnwick::SaveSystem {
+class Save;
+}
+
 namespace app {
 
 /// The save file's name in the data folder.
@@ -21,7 +25,15 @@ std::string ResetFarm(const std::string& folder);
 /// The files of `folder` that a store set aside as unreadable ("<name>.corrupt-<time>").
 std::set<std::string> SetAsideFiles(const std::string& folder);
 
-/// Writes the save store now, when the scene has one.
-void FlushSave();
+/// Exit code of a run whose farm could not be written at its end.
+inline constexpr int exit_not_saved = 5;
+
+/// The save store of the running scene, or null: asked silently, as a scene without one (the
+/// demo) has nothing to write. The store is an asset, so it outlives the world's shutdown.
+Tarnwick::SaveSystem::Save* SceneSaveStore();
+
+/// Why `store` last failed to write its file, or an empty string (also for no store, or one that
+/// keeps everything in the preference store).
+std::string SaveWriteError(const Tarnwick::SaveSystem::Save* store);
 
 }  // namespace app

@@ -178,10 +178,12 @@ bool JsonBinarySaveSystem::Write() {
             files::write_file_atomic(path, std::span<const std::uint8_t>(bytes));
         }
     } catch (const std::exception& e) {
+        lastWriteError_ = e.what();
         eng::log::error(std::string("[JsonBinarySaveSystem] Could not write the save: ") + e.what() +
                         "; the previous save is kept");
         return false;
     }
+    lastWriteError_.clear();
     if (logOperations) eng::log::info("Save with success to " + path + "!");
     return true;
 }

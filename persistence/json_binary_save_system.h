@@ -56,6 +56,8 @@ public:
     void Load();
     /// Writes the table to the file. False (with an error logged, table kept) when the write failed.
     bool Write();
+    /// Why the last write failed, or an empty string when it succeeded (or none was made).
+    const std::string& LastWriteError() const { return lastWriteError_; }
 
     /// The save file's path: the persistent data folder joined with `FileName`.
     static std::string SavePath();
@@ -67,6 +69,7 @@ public:
 private:
     void KeepCorruptFileAside(const std::string& path, const std::string& reason);
     bool loaded_ = false;
+    std::string lastWriteError_;
 };
 
 }  // namespace Tarnwick::SaveSystem

@@ -22,6 +22,7 @@ struct Store {
     bool loaded = false;
     bool dirty = false;           // changed since the last flush
     bool write_failing = false;   // the last write failed and was logged
+    std::string write_error;      // why the last finished write failed; empty when it succeeded
     std::string path;
     Map entries;
     detail::Encoder encoder;      // told of every added, removed or retyped key
@@ -103,6 +104,7 @@ Store& store() {
 void collect_write_results(Store& s) {
     for (const auto& r : detail::take_write_results()) {
         if (r.path != s.path) continue;
+        s.write_error = r.error;
         if (r.error.empty()) {
             s.write_failing = false;
             continue;
@@ -206,5 +208,11 @@ void wait_until_written() {
 }
 
 const std::string& file_path() { return store().path; }
+
+std::string write_error() {
+    Store& s = raw_store();
+    collect_write_results(s);
+    return s.write_error;
+}
 
 }  // namespace eng::prefs

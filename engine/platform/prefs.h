@@ -46,6 +46,10 @@ void flush();
 /// (after `flush`) and tests. Process exit also waits for a pending write.
 void wait_until_written();
 
+/// Why the last finished write failed (the file and the operating system's reason), or an empty
+/// string when it succeeded or none was made. After `wait_until_written`, the state of the file.
+std::string write_error();
+
 /// The file the store reads and writes: "prefs.json" in the persistent data folder as it was when
 /// the store loaded (loads the store).
 const std::string& file_path();

@@ -1,6 +1,11 @@
 // Headless autoplay runs of the default farm: the report, repeatability, and the farm carried
 // from run to run through the data folder.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +17,8 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/save_folder.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -194,6 +201,49 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
     const Outcome next = Play(dir.path(), 0.1, 1);
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.err.find("could not be read"), std::string::npos) << next.err;
+}
+
+// What `f` writes to standard error, read through a pipe: a file size limit does not apply to it.
+std::string StderrThroughAPipe(const std::function<void()>& f) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(fds[1], 2);
+    ::close(fds[1]);
+    std::string text;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    });
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, 2);  // the pipe's last writer goes: the reader sees its end
+    ::close(saved);
+    reader.join();
+    ::close(fds[0]);
+    return text;
+}
+
+TEST(AutoplayRun, AFarmThatCannotBeWrittenAtTheEndExitsFiveSayingSo) {
+    test_support::TempFolder dir;
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.minutes = 0.2;
+    o.data_dir = dir.path();
+    int code = 0;
+    Outcome r;
+    r.err = StderrThroughAPipe([&] {
+        test_support::FileSizeLimit full_disk(64);  // every save and preference write fails
+        testing::internal::CaptureStdout();
+        code = app::run(o);
+        testing::internal::GetCapturedStdout();
+    });
+    EXPECT_EQ(code, app::exit_not_saved) << r.err;
+    EXPECT_NE(r.err.find("the farm could not be saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir.file("SaveGame.json")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
 }
 
 TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {

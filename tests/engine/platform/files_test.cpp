@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace files = eng::files;
+using test_support::FileSizeLimit;
 using test_support::TempFolder;
 
 // Names in the folder other than `keep`: leftovers such as temporary files.
@@ -26,25 +28,6 @@ std::vector<std::string> others(const std::string& folder, const std::string& ke
     return names;
 }
 
-// Caps the size of files this process may write, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a short write instead of a signal
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int);
-};
 
 TEST(Files, TextAndBytesRoundTripUnchanged) {
     TempFolder dir;
