@@ -48,12 +48,7 @@ void tell_set_aside(const std::string& folder, std::set<std::string>& before) {
     for (const std::string& file : SetAsideFiles(folder)) {
         if (before.count(file)) continue;
         before.insert(file);
-        const std::string name = fs::path(file).filename().string();
-        const std::string original = name.substr(0, name.find(".corrupt-"));
-        std::cerr << "woldkeep: " << (fs::path(folder) / original).string()
-                  << " could not be read; it was kept aside as " << file << " and "
-                  << (original == save_file_name ? "a new farm was started" : "the preferences start afresh")
-                  << "\n";
+        std::cerr << "woldkeep: " << SetAsideMessage(folder, file) << "\n";
     }
 }
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/prefs.h"
 #include "foundation/singleton_so_loader.h"
@@ -64,6 +66,58 @@ std::set<std::string> SetAsideFiles(const std::string& folder) {
         if (name.find(".corrupt-") != std::string::npos) found.insert(entry.path().string());
     }
     return found;
+}
+
+namespace {
+
+bool starts_with(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+/// "Coins 7, the levels of SalesPrice (1) and SheepQueue (2), the tutorial's progress", or empty.
+std::string DescribePreferences() {
+    std::vector<std::string> balances, levels, other;
+    bool tutorial = false;
+    for (const std::string& key : eng::prefs::keys()) {
+        if (starts_with(key, "Bank_")) balances.push_back(key.substr(5) + " " + std::to_string(eng::prefs::get_int(key)));
+        else if (starts_with(key, "Currency-")) balances.push_back(key.substr(9) + " " + std::to_string(eng::prefs::get_int(key)));
+        else if (starts_with(key, "Tarnwick.Upgrade.Level"))
+            levels.push_back(key.substr(22) + " (" + std::to_string(eng::prefs::get_int(key)) + ")");
+        else if (starts_with(key, "Tarnwick.Tutorials.") || key.ends_with("_Progress")) tutorial = true;
+        else other.push_back(key);
+    }
+    auto join = [](const std::vector<std::string>& items) {
+        std::string out;
+        for (std::size_t i = 0; i < items.size(); ++i)
+            out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+        return out;
+    };
+    std::vector<std::string> parts;
+    if (!balances.empty()) parts.push_back(join(balances));
+    if (!levels.empty()) parts.push_back("the level" + std::string(levels.size() > 1 ? "s" : "") + " of " + join(levels));
+    if (tutorial) parts.push_back("the tutorial's progress");
+    if (!other.empty()) parts.push_back(std::to_string(other.size()) + " other entr" + (other.size() > 1 ? "ies" : "y"));
+    return join(parts);
+}
+
+}  // namespace
+
+std::string SetAsideMessage(const std::string& folder, const std::string& aside) {
+    const std::string name = fs::path(aside).filename().string();
+    const std::string original = name.substr(0, name.find(".corrupt-"));
+    const std::string path = (fs::path(folder) / original).string();
+    std::string said = path + " could not be read; it was kept aside as " + aside + ". ";
+    if (original == save_file_name) {
+        said += "Started anew: the tiles built, the coins paid into pads, the buildings' levels, the colours "
+                "unlocked and the play counters. ";
+        const std::string kept = DescribePreferences();
+        said += kept.empty() ? "Nothing else was stored, so a new farm was started."
+                             : "Kept from " + std::string(eng::prefs::file_name) + ": " + kept + ".";
+    } else {
+        said += "Started anew: the balances of coins and wool, the farm upgrades' levels and the tutorial's "
+                "progress. Kept from " + std::string(save_file_name) +
+                ": the tiles built, the coins paid into pads, the buildings' levels and the "
+                "colours unlocked.";
+    }
+    return said;
 }
 
 Tarnwick::SaveSystem::Save* SceneSaveStore() {

@@ -25,6 +25,11 @@ std::string ResetFarm(const std::string& folder);
 /// The files of `folder` that a store set aside as unreadable ("<name>.corrupt-<time>").
 std::set<std::string> SetAsideFiles(const std::string& folder);
 
+/// What to tell the player about `aside`, a file of `folder` a store set aside: which file could
+/// not be read, where it was kept, what of the farm starts anew and what the other store kept
+/// (read from the preference store as loaded now).
+std::string SetAsideMessage(const std::string& folder, const std::string& aside);
+
 /// Exit code of a run whose farm could not be written at its end.
 inline constexpr int exit_not_saved = 5;
 

@@ -11,6 +11,7 @@
 ///
 /// Writes: every `timeBetweenSaves` seconds of game time (`SceneUpdate`), at `CheckpointLocal`, and
 /// when the loader is destroyed (`SceneDestroy`).
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ class JsonBinarySaveSystem : public Save {
 public:
     /// The file's name inside the persistent data folder.
     static constexpr std::string_view FileName = "SaveGame.json";
+    /// The key of the pair that closes every binary save: the CRC-32 of the pairs before it
+    /// (`eng::nrbf::pairs_checksum`) as 8 hex digits. It lives only in the file: a load checks it
+    /// and takes it out of the table, a write adds it. A save without it (written before saves had
+    /// one) is read as it is; one whose checksum differs was damaged and is kept aside.
+    static constexpr std::string_view ChecksumKey = "SaveGame.CRC32";
+    /// The largest save file read or written. A larger file is kept aside unread, and a table that
+    /// would make one is not written.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
     float timeBetweenSaves = 30.0f;
     bool useReadableSaves = true;
@@ -67,6 +76,7 @@ public:
     static void LogSaveFile();
 
 private:
+    void Store(std::string_view key, std::string_view text);
     void KeepCorruptFileAside(const std::string& path, const std::string& reason);
     bool loaded_ = false;
     std::string lastWriteError_;

@@ -188,7 +188,8 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
                          dir.file("SaveGame.json.corrupt-")),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("a new farm was started"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Started anew: the tiles built"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing else was stored, so a new farm was started."), std::string::npos) << r.err;
     EXPECT_EQ(r.report["start"], newFarm.report["start"]);
     int aside = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -201,6 +202,16 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
     const Outcome next = Play(dir.path(), 0.1, 1);
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.err.find("could not be read"), std::string::npos) << next.err;
+
+    // Balances and levels live in the preference store: the message says they were kept.
+    std::ofstream(dir.file("prefs.json"))
+        << R"({"version": 1, "int": {"Bank_Coins": 12, "Tarnwick.Upgrade.LevelSalesPrice": 1}, "float": {}, "string": {}})";
+    std::ofstream(dir.file("SaveGame.json"), std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    const Outcome kept = Play(dir.path(), 0.1, 1);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_NE(kept.err.find("Kept from prefs.json: Coins 12 and the level of SalesPrice (1)."), std::string::npos)
+        << kept.err;
+    EXPECT_EQ(kept.report["start"]["coins"], 12);
 }
 
 // What `f` writes to standard error, read through a pipe: a file size limit does not apply to it.
