@@ -105,6 +105,10 @@ void JsonBinarySaveSystem::Store(std::string_view key, std::string_view text) {
     }
     saveDict.Set(key, text);
 }
+std::optional<int> JsonBinarySaveSystem::TryGetIntLocal(std::string_view key) {
+    const std::string* text = saveDict.Find(key);
+    return text ? eng::text::parse_int(*text) : std::nullopt;
+}
 bool JsonBinarySaveSystem::HasKeyLocal(std::string_view key) { return saveDict.Contains(key); }
 void JsonBinarySaveSystem::DeleteKeyLocal(std::string_view key) { saveDict.Remove(key); }
 void JsonBinarySaveSystem::DeleteAllLocal() { saveDict = SaveTable(); }
