@@ -1,29 +1,56 @@
 #include "app/app.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
+#include <system_error>
+
+#include <stdlib.h>
 
 #include "app/autoplay/autoplay_bot.h"
+#include "app/content_checks.h"
 #include "app/content_loading.h"
 #include "app/play_modes.h"
+#include "app/replay/replay_run.h"
 #include "app/run_recorder.h"
 #include "app/save_folder.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/input/devices.h"
 #include "engine/input/input_step.h"
+#include "engine/input/screen.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
+#include "engine/time/headless_driver.h"
 #include "persistence/save.h"
 
 namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+/// A data folder made for one run and removed with everything in it afterwards.
+struct TempDataFolder {
+    std::string path;
+    TempDataFolder() {
+        std::string pattern = (fs::temp_directory_path() / "woldkeep-replay-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::system_error(errno, std::generic_category(), pattern);
+        path = pattern;
+    }
+    ~TempDataFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    TempDataFolder(const TempDataFolder&) = delete;
+    TempDataFolder& operator=(const TempDataFolder&) = delete;
+};
 
 /// The scene to start, or an empty string after reporting why there is none.
 std::string pick_scene(const eng::World& world, const eng::AssetDatabase& assets, const Options& options) {
@@ -52,6 +79,26 @@ void tell_set_aside(const std::string& folder, std::set<std::string>& before) {
     }
 }
 
+/// A headless run that writes its record as it goes.
+int play_recorded(eng::World& world, const Options& options, const std::string& scene,
+                  replay::RunRecording& rec, const Tarnwick::SaveSystem::Save* store) {
+    eng::HeadlessDriver driver(world);
+    const double frame_time = driver.frame_time();
+    const int frames = options.frames    ? *options.frames
+                       : options.minutes ? static_cast<int>(*options.minutes * 60.0 / frame_time + 0.5)
+                       : options.seconds ? static_cast<int>(*options.seconds / frame_time + 0.5)
+                                         : 300;
+    for (int i = 0; i < frames; ++i) {
+        rec.begin_frame(world.clock().frame_count() + 1);
+        driver.step(1);
+        rec.end_frame(world, store);
+    }
+    rec.finish(world.clock().frame_count());
+    std::cout << "woldkeep: ran scene '" << scene << "' headless for " << frames << " frames ("
+              << world.clock().time() << " s of game time); recorded to " << options.record << "\n";
+    return 0;
+}
+
 int play(eng::World& world, const Options& options, const std::string& scene, bool fallback) {
     if (options.headless) return play_headless(world, options, scene);
     if (!options.screenshot.empty()) return render_screenshot(world, options, scene);
@@ -70,10 +117,26 @@ int play(eng::World& world, const Options& options, const std::string& scene, bo
 
 }  // namespace
 
+int run_validate(const Options& options) {
+    const std::string folder = ContentFolder(options);
+    const std::vector<std::string> problems = ValidateContent(folder);
+    for (const std::string& p : problems)
+        std::cout << p << "\n";
+    if (problems.empty()) {
+        std::cout << "woldkeep validate: " << folder << ": no problems\n";
+        return 0;
+    }
+    std::cerr << "woldkeep validate: " << folder << ": " << problems.size()
+              << (problems.size() == 1 ? " problem\n" : " problems\n");
+    return 2;
+}
+
 int run(const Options& given) {
+    if (given.validate) return run_validate(given);
     // Each run starts from what is on disk, also when one process plays several.
     eng::static_registry::reset_all();
     Options options = given;
+    if (!options.replay.empty()) options.headless = true;  // a replay steps the record's frames
     const bool windowed = !options.headless && options.screenshot.empty();
     const bool fallback = windowed && !display_available();
     if (fallback) {
@@ -85,6 +148,30 @@ int run(const Options& given) {
         std::cerr << "woldkeep: " << problem << "\n";
         return exit_bad_options;
     }
+    // A replay plays the record's own start: its seed, scene and content, its farm in a folder of its own.
+    std::optional<replay::RecordReader> record;
+    std::optional<TempDataFolder> replayFolder;
+    if (!options.replay.empty()) {
+        try {
+            record.emplace(options.replay);
+        } catch (const std::runtime_error& e) {
+            std::cerr << "woldkeep: --replay: " << e.what() << "\n";
+            return exit_bad_options;
+        }
+        const replay::RecordHeader& h = record->header();
+        options.headless = true;
+        options.seed = h.seed;
+        options.scene = h.scene;
+        options.content_dir = h.content;
+        try {
+            replayFolder.emplace();
+        } catch (const std::system_error& e) {
+            std::cerr << "woldkeep: --replay: cannot make a data folder for the replay: " << e.what() << "\n";
+            return exit_bad_options;
+        }
+        options.data_dir = replayFolder->path;
+        replay::WriteDataFolder(options.data_dir, h);
+    }
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || (windowed && !fallback) ? eng::log::Level::info
                                                                        : eng::log::Level::warning);
@@ -94,7 +181,6 @@ int run(const Options& given) {
         return exit_bad_options;
     }
     eng::set_persistent_data_path(folder);
-    if (options.reset) std::cout << ResetFarm(folder);
     std::set<std::string> setAside = SetAsideFiles(folder);
     eng::random::seed(options.seed);
     int code = 0;
@@ -104,10 +190,28 @@ int run(const Options& given) {
         eng::AssetDatabase assets(world);
         world.system<eng::input::InputStep>();
         std::string scene;
+        std::optional<std::string> startSave, startPrefs;  // the farm a record starts from
+        // The content is read and checked before --reset removes anything: a broken folder (or a
+        // bad content value) stops the run with the player's farm still on disk.
         try {
+            if (const auto problems = CheckContentValues(ContentFolder(options)); !problems.empty()) {
+                for (const std::string& p : problems)
+                    std::cerr << "woldkeep: broken content: " << p << "\n";
+                return 2;
+            }
             LoadContent(assets, ContentFolder(options));
             scene = pick_scene(world, assets, options);
             if (scene.empty()) return 2;
+            if (options.reset) {
+                std::cout << ResetFarm(folder);
+                setAside = SetAsideFiles(folder);
+            }
+            if (!options.record.empty()) {
+                replay::RecordHeader files;
+                replay::ReadDataFolder(folder, files);
+                startSave = files.save;
+                startPrefs = files.prefs;
+            }
             assets.install_scene_loader();
             assets.build_scene(scene);
         } catch (const eng::DataError& e) {
@@ -118,15 +222,48 @@ int run(const Options& given) {
         // Found while the scene runs: window play shuts the world down itself, loader included.
         Tarnwick::SaveSystem::Save* store = SceneSaveStore();
 
-        const bool reporting = options.autoplay || !options.report.empty() || !options.plot.empty();
+        const bool reporting = options.autoplay || !options.report.empty() || !options.plot.empty() ||
+                               (record && record->header().driver);
         eng::Ref<RunRecorder> recorder;
+        eng::SceneObject* driverObject = nullptr;
         if (reporting) {
             eng::SceneObject& player = world.create_object("Autoplay");
             if (reporting) recorder = &player.add_component<RunRecorder>();
             if (options.autoplay) player.add_component<autoplay::AutoplayBot>();
+            driverObject = &player;
+        }
+        std::optional<replay::RunRecording> recording;
+        if (!options.record.empty()) {
+            replay::RecordHeader h;
+            h.seed = options.seed;
+            h.scene = scene;
+            h.content = fs::absolute(ContentFolder(options)).string();
+            h.frame_time = eng::HeadlessDriver(world).frame_time();
+            h.driver = driverObject != nullptr;
+            h.screen = {eng::input::screen().width(), eng::input::screen().height()};
+            h.mouse_mirror = eng::input::mouse_drives_primary_touch();
+            h.save = startSave;
+            h.prefs = startPrefs;
+            try {
+                recording.emplace(options.record, h);
+            } catch (const std::runtime_error& e) {
+                std::cerr << "woldkeep: --record: " << e.what() << "\n";
+                return exit_bad_options;
+            }
         }
         const auto started = std::chrono::steady_clock::now();
-        code = play(world, options, scene, fallback);
+        if (record) {
+            replay::RunReplay player(*record);
+            code = player.play(world, driverObject, store);
+            if (code == 0)
+                std::cout << "woldkeep: replayed " << options.replay << ": " << world.clock().frame_count()
+                          << " frames, every one of its " << player.minutes_checked()
+                          << " minute hashes reproduced\n";
+        } else if (recording) {
+            code = play_recorded(world, options, scene, *recording, store);
+        } else {
+            code = play(world, options, scene, fallback);
+        }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         if (RunRecorder* r = recorder.get(); r && code == 0) {
             r->Finish();

@@ -34,7 +34,8 @@ const CLI::Validator finite_number(
 // Flags that name a file or folder and were given an empty value: an unset shell variable, most
 // likely. An empty --data-dir would otherwise play (and --reset) the player's own farm.
 std::string check_empty_values(const CLI::App& cli) {
-    for (const char* flag : {"--content", "--scene", "--data-dir", "--report", "--plot", "--screenshot"}) {
+    for (const char* flag : {"--content", "--scene", "--data-dir", "--report", "--plot", "--screenshot",
+                             "--record", "--replay"}) {
         const CLI::Option* option = cli.get_option(flag);
         if (option->count() == 0) continue;
         for (const std::string& value : option->results())
@@ -79,12 +80,26 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
     cli.add_flag("--autoplay", out.autoplay, "A bot plays through the touchscreen, as a player would");
     cli.add_option("--report", out.report, "Write the run's progression report (JSON) to this file");
     cli.add_option("--plot", out.plot, "Write coins, wool and tiles over game time (SVG) to this file");
+    cli.add_option("--record", out.record,
+                   "Write the run's input (with its frames) and a state hash per game minute to this file");
+    cli.add_option(
+           "--replay", out.replay,
+           "Play a record back headless (its seed, scene, content and starting farm); stop at the first "
+           "game minute whose state differs")
+        ->check(CLI::ExistingFile);
     cli.add_flag("--reset", out.reset, "Start a new farm: remove the save file and preferences of the data folder");
+    CLI::App* validate = cli.add_subcommand(
+        "validate",
+        "Check every content file against what the game needs; list each problem on its own line (exit 2)");
+    validate->add_option("--content", out.content_dir, "Folder of the game's data files")
+        ->check(CLI::ExistingDirectory);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    out.validate = cli.got_subcommand(validate);
+    if (out.validate) return std::nullopt;
     if (const std::string problem = check_empty_values(cli); !problem.empty()) {
         std::cerr << "woldkeep: " << problem << "\n";
         return exit_bad_options;
@@ -100,6 +115,14 @@ std::string check_options(const Options& o) {
     if (std::string p = check_run_length(o); !p.empty()) return p;
     if (std::string p = check_output("--report", o.report); !p.empty()) return p;
     if (std::string p = check_output("--plot", o.plot); !p.empty()) return p;
+    if (std::string p = check_output("--record", o.record); !p.empty()) return p;
+    if (!o.record.empty() && !o.replay.empty()) return "--record and --replay contradict: give one of them";
+    if (!o.replay.empty() &&
+        (o.autoplay || o.reset || !o.screenshot.empty() || !o.scene.empty() || !o.content_dir.empty()))
+        return "--replay plays the record's own scene, content, farm and input: it takes no --autoplay, "
+               "--reset, "
+               "--scene, --content or --screenshot";
+    if (!o.record.empty() && !o.headless) return "--record records headless runs: add --headless";
     if (!o.screenshot.empty() && (!o.report.empty() || !o.plot.empty()))
         return "--report and --plot describe a played run; they do not go with --screenshot";
     if (!o.data_dir.empty()) {

@@ -34,7 +34,8 @@ std::string RunReport::ToJson() const {
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;
-        return nlohmann::ordered_json{{"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}};
+        return nlohmann::ordered_json{{"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels},
+                                     {"paid_into_pads", s.paid_into_pads}};
     };
     j["start"] = snapshot(start);
     j["end"] = snapshot(end);

@@ -19,6 +19,7 @@ struct RunReport {
         long long coins = 0;
         int tiles_built = 0;
         std::vector<std::pair<std::string, int>> levels;  ///< upgrade name → level, in asset order
+        long long paid_into_pads = 0;  ///< coins paid towards tiles not built yet
         bool operator==(const Snapshot&) const = default;
     };
     struct Sample {

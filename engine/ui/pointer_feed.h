@@ -19,19 +19,24 @@ namespace eng::ui {
 
 class PointerFeed {
 public:
-    /// A pointer comes down at a screen position (pixels, bottom-left origin).
-    void down(PointerId id, glm::vec2 screen);
-    /// A pointer moves (held, or the mouse hovering).
-    void move(PointerId id, glm::vec2 screen);
-    /// A pointer is released.
-    void up(PointerId id, glm::vec2 screen);
-    /// Every held pointer is cancelled (focus lost): the UI gets cancels, the touchscreen ends.
-    void cancel_all();
+  /// Numbers the feed for the injection journal (input/injection_journal.h), in creation order.
+  PointerFeed();
+  /// The feed's number in the injection journal.
+  int journal_id() const { return journal_id_; }
 
-    /// Whether the pointer is held and belongs to the UI.
-    bool claimed_by_ui(PointerId id) const;
-    /// Whether the pointer is held (by the UI or the touchscreen).
-    bool is_down(PointerId id) const;
+  /// A pointer comes down at a screen position (pixels, bottom-left origin).
+  void down(PointerId id, glm::vec2 screen);
+  /// A pointer moves (held, or the mouse hovering).
+  void move(PointerId id, glm::vec2 screen);
+  /// A pointer is released.
+  void up(PointerId id, glm::vec2 screen);
+  /// Every held pointer is cancelled (focus lost): the UI gets cancels, the touchscreen ends.
+  void cancel_all();
+
+  /// Whether the pointer is held and belongs to the UI.
+  bool claimed_by_ui(PointerId id) const;
+  /// Whether the pointer is held (by the UI or the touchscreen).
+  bool is_down(PointerId id) const;
 
 private:
     struct Press {
@@ -42,6 +47,7 @@ private:
     const Press* find(PointerId id) const;
 
     std::vector<Press> presses_;
+    int journal_id_ = 0;
 };
 
 }  // namespace eng::ui
