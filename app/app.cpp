@@ -254,7 +254,12 @@ int run(const Options& given) {
         const auto started = std::chrono::steady_clock::now();
         if (record) {
             replay::RunReplay player(*record);
-            code = player.play(world, driverObject, store);
+            try {
+                code = player.play(world, driverObject, store);
+            } catch (const std::runtime_error& e) {  // a line of the record that cannot be read
+                std::cerr << "woldkeep: --replay: " << e.what() << "\n";
+                code = exit_bad_options;
+            }
             if (code == 0)
                 std::cout << "woldkeep: replayed " << options.replay << ": " << world.clock().frame_count()
                           << " frames, every one of its " << player.minutes_checked()

@@ -112,6 +112,18 @@ TEST_F(Replay, TheFirstMinuteWhoseStateDiffersStopsTheReplayNamingIt) {
     const Outcome i = run_command({"--replay", (dir / "input.rec").string()});
     EXPECT_EQ(i.code, 6);
     EXPECT_NE(i.err.find("game minute 1 (frame "), std::string::npos) << i.err;
+
+    // A damaged line in the middle: named with its line number, exit 4.
+    {
+        std::istringstream in(read(*record_));
+        std::ofstream out(dir / "damaged.rec");
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            out << (++n == 40 ? std::string("{\"f\": 12, \"in\": 7") : line) << "\n";
+    }
+    const Outcome d = run_command({"--replay", (dir / "damaged.rec").string()});
+    EXPECT_EQ(d.code, 4);
+    EXPECT_NE(d.err.find((dir / "damaged.rec").string() + ": line 40: "), std::string::npos) << d.err;
 }
 
 TEST(ReplayOptions, BrokenRecordsAndContradictionsAreClearErrors) {
