@@ -25,6 +25,9 @@ struct Options {
     std::string plot;              // write the counters over game time (SVG) here
     bool reset = false;            // start a new farm: remove the save and the preference store first
     std::vector<std::string> overrides;  // FILE:JSON.PATH=VALUE, applied to the content in order (--set)
+    std::string record;            // write the run's input and a state hash per game minute here
+    std::string replay;            // play a record back, checking every minute's hash
+    bool validate = false;         // `woldkeep validate`: check the content folder and stop
 };
 
 /// Parses the command line. Returns an exit code when the program should stop now (help shown, or

@@ -133,9 +133,12 @@ RunReport::Snapshot RunRecorder::TakeSnapshot() const {
     std::vector<Tarnwick::ForgewellFramework::Buyable*> pads;
     for (eng::SceneObject* o : eng::World::current().objects())
         if (o) o->get_components(pads);
-    for (auto* pad : pads)
-        if (!dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad))
-            s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+    for (auto* pad : pads) {
+        auto* tilePad = dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad);
+        if (!tilePad) s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+        else if (auto* t = tilePad->tile.get(); t && t->CurrentState() != Tarnwick::ForgewellFramework::TileState::Built)
+            s.paid_into_pads += pad->defaultCost - pad->CurrentCost();
+    }
     // A machine's speed level is its own, stored with the machine.
     std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
     for (eng::SceneObject* o : eng::World::current().objects())

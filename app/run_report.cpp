@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -53,8 +54,9 @@ std::string RunReport::ToJson() const {
         nlohmann::ordered_json owned = nlohmann::ordered_json::array();
         for (const OwnerLevel& o : s.owner_levels)
             owned.push_back({{"owner", o.owner}, {"upgrade", o.upgrade}, {"level", o.level}});
-        return nlohmann::ordered_json{
-            {"coins", s.coins}, {"tiles_built", s.tiles_built}, {"levels", levels}, {"owner_levels", owned}};
+        return nlohmann::ordered_json{{"coins", s.coins},   {"tiles_built", s.tiles_built},
+                                      {"levels", levels},   {"owner_levels", owned},
+                                      {"paid_into_pads", s.paid_into_pads}};
     };
     j["start"] = snapshot(start);
     j["end"] = snapshot(end);
@@ -160,7 +162,13 @@ std::string RunReport::ToSvg() const {
 
 std::string WriteTextFile(const std::string& path, const std::string& text) {
     try {
-        eng::files::write_file_atomic(path, text);
+        // A terminal or pipe (`--report /dev/stdout`) is written into; it cannot be replaced.
+        std::error_code ec;
+        const auto type = std::filesystem::status(path, ec).type();
+        if (type == std::filesystem::file_type::character || type == std::filesystem::file_type::fifo)
+            eng::files::write_all_text(path, text);
+        else
+            eng::files::write_file_atomic(path, text);
     } catch (const eng::files::FileError& e) {
         return e.what();
     }

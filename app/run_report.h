@@ -51,6 +51,7 @@ struct RunReport : RunCounters {
         /// order; then each non-tile pad's next price ("<pad> price").
         std::vector<std::pair<std::string, int>> levels;
         std::vector<OwnerLevel> owner_levels;
+        long long paid_into_pads = 0;  ///< coins paid towards tiles not built yet
         bool operator==(const Snapshot&) const = default;
     };
     struct Sample {
@@ -84,7 +85,8 @@ struct RunReport : RunCounters {
     std::string ToSvg() const;
 };
 
-/// Writes `text` to `path` (atomically). Returns an empty string or what went wrong.
+/// Writes `text` to `path`: a file is replaced atomically, a terminal or pipe is written into.
+/// Returns an empty string or what went wrong.
 std::string WriteTextFile(const std::string& path, const std::string& text);
 
 }  // namespace app

@@ -38,7 +38,9 @@ Utils::PersistencyType CharacterControl::GetPersistencyType() {
     return copy ? copy->GetPersistencyType() : Utils::PersistencyType::NonPersistent;
 }
 
-void CharacterControl::on_create() { SetUp(); }
+void CharacterControl::on_create() {
+    SetUp();
+}
 
 void CharacterControl::SetUp() {
     (void)clientNumberReset;
@@ -48,8 +50,8 @@ void CharacterControl::SetUp() {
 
     eng::AssetDatabase* db = eng::AssetDatabase::current_or_null();
     if (db == nullptr) {
-        eng::log::error("[CharacterControl] " + scene_object().name() + ": no asset database to copy variation " +
-                        authored->name() + " into");
+        eng::log::error("[CharacterControl] " + scene_object().name() +
+                        ": no asset database to copy variation " + authored->name() + " into");
         return;
     }
     CharacterVariation& copy = db->clone_as(*authored);
@@ -126,8 +128,15 @@ void CharacterControl::on_physics_step() {
 
 void CharacterControl::on_destroy() {
     levels_.StopFollowing();
-    if (CharacterVariation* copy = data.get())
-        if (CharacterBrain* brain = copy->Brain()) brain->Teardown();
+    CharacterVariation* copy = data.get();
+    if (copy == nullptr) return;
+    CharacterBrain* brain = copy->brainInstanced.get();
+    if (brain) brain->Teardown();
+    // The copies live as long as the character: customers and helpers come and go all game long.
+    if (eng::AssetDatabase* db = eng::AssetDatabase::current_or_null()) {
+        if (brain) db->release_copy(*brain);
+        db->release_copy(*copy);
+    }
 }
 
 }  // namespace Tarnwick::ForgewellFramework

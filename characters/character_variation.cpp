@@ -25,9 +25,14 @@ void CharacterVariation::on_loaded() {
     subscribedSpeedUpgrade_ = speed;
     // The upgrade may outlive this variation: the listener checks that it is still alive.
     eng::Ref<CharacterVariation> self(this);
-    speed->OnUpdateLevel.add([self](int oldLevel, int newLevel) {
+    speedConnection_ = speed->OnUpdateLevel.add([self](int oldLevel, int newLevel) {
         if (CharacterVariation* v = self.get()) v->HandleSpeedLevelChanged(oldLevel, newLevel);
     });
+}
+
+CharacterVariation::~CharacterVariation() {
+    if (Upgrades::Upgrade* speed = subscribedSpeedUpgrade_.get())
+        speed->OnUpdateLevel.remove(speedConnection_);
 }
 
 void CharacterVariation::HandleSpeedLevelChanged(int /*oldLevel*/, int newLevel) {
@@ -45,9 +50,15 @@ WK_ASSET(fw::CharacterVariation, "Tarnwick.ForgewellFramework.CharacterVariation
     f.field("movementSpeedUpgrade", &fw::CharacterVariation::movementSpeedUpgrade);
     f.field("resourceGatherUpgrade", &fw::CharacterVariation::resourceGatherUpgrade);
 }
-WK_ASSET(fw::PlayerVariation, "Tarnwick.ForgewellFramework.PlayerVariation") { f.base<fw::CharacterVariation>(); }
-WK_ASSET(fw::NPCVariation, "Tarnwick.ForgewellFramework.NPCVariation") { f.base<fw::CharacterVariation>(); }
+WK_ASSET(fw::PlayerVariation, "Tarnwick.ForgewellFramework.PlayerVariation") {
+    f.base<fw::CharacterVariation>();
+}
+WK_ASSET(fw::NPCVariation, "Tarnwick.ForgewellFramework.NPCVariation") {
+    f.base<fw::CharacterVariation>();
+}
 WK_ASSET(fw::ConsumerVariation, "Tarnwick.ForgewellFramework.ConsumerVariation") {
     f.base<fw::CharacterVariation>();
 }
-WK_ASSET(fw::HelperVariation, "Tarnwick.ForgewellFramework.HelperVariation") { f.base<fw::CharacterVariation>(); }
+WK_ASSET(fw::HelperVariation, "Tarnwick.ForgewellFramework.HelperVariation") {
+    f.base<fw::CharacterVariation>();
+}

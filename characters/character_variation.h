@@ -14,7 +14,7 @@ namespace Tarnwick::ForgewellFramework {
 class CharacterBrain;
 
 class CharacterVariation : public eng::DataAsset {
-public:
+  public:
     /// The new speed (the speed upgrade's value at its new global level) after that level changed.
     eng::Event<float> OnMoveSpeedChanged;
     /// The character's template, instantiated by the spawners.
@@ -42,10 +42,13 @@ public:
 
     /// Subscribes to the speed upgrade's level changes (the authored asset and every copy).
     void on_loaded() override;
+    /// Leaves the speed upgrade's listeners: a released copy takes its subscription with it.
+    ~CharacterVariation() override;
 
-private:
+  private:
     void HandleSpeedLevelChanged(int oldLevel, int newLevel);
     eng::Ref<Upgrades::Upgrade> subscribedSpeedUpgrade_;
+    eng::Connection speedConnection_;
 };
 
 }  // namespace Tarnwick::ForgewellFramework

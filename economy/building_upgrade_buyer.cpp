@@ -4,6 +4,7 @@
 #include <string>
 
 #include "economy/currency.h"
+#include "economy/remaining_cost.h"
 #include "engine/data/fields.h"
 #include "engine/platform/log.h"
 #include "engine/ui/text_label.h"
@@ -55,6 +56,7 @@ void BuildingUpgradeBuyer::on_start() {
         persistableOwner_ = dynamic_cast<eng::Component*>(p);
     }
     currentCost.emplace(TarnSceneObjectExtensions::GetUniqueID(scene_object()) + "cost", currencyCost());
+    RepairRemainingCost(*currentCost, currencyCost(), *this, "BuildingUpgradeBuyer");
     ShowCost();
     if (!HasMoreUpgrades()) scene_object().set_active(false);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "economy/currency.h"
+#include "economy/remaining_cost.h"
 #include "economy/transaction_type.h"
 #include "economy/visual_transaction_variation.h"
 #include "engine/data/asset_database.h"
@@ -21,6 +22,7 @@ using Bank::Effects::VisualTransactionVariation;
 void Buyable::EnsureCost() {
     if (currentCost) return;
     currentCost.emplace(TarnSceneObjectExtensions::GetUniqueID(scene_object()) + "cost", defaultCost);
+    RepairRemainingCost(*currentCost, defaultCost, *this, "Buyable");
 }
 
 int Buyable::CurrentCost() {

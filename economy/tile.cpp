@@ -3,9 +3,12 @@
 #include <string>
 
 #include "economy/tile_bought_type.h"
+#include "economy/tile_buyer.h"
+#include "engine/core/world.h"
 #include "engine/data/fields.h"
 #include "engine/event/method_registry.h"
 #include "engine/platform/log.h"
+#include "persistence/save.h"
 #include "persistence/scene_object_ids.h"
 
 namespace Tarnwick::ForgewellFramework {
@@ -47,7 +50,39 @@ void Tile::CycleStates() {
 
 void Tile::on_start() {
     EnsureState();
+    RepairState();
     RefreshLooks();
+}
+
+void Tile::RepairState() {
+    if (const std::optional<int> stored = currentState->StoredValue(); stored && *stored >= 0 && *stored <= 2) return;
+    TileState repaired = configuredState;
+    std::string why = "its configured state";
+    for (eng::SceneObject* o : eng::World::current().objects()) {
+        if (o == nullptr) continue;
+        std::vector<TileBuyer*> pads;
+        std::vector<Tile*> tiles;
+        o->get_components(pads);
+        o->get_components(tiles);
+        for (TileBuyer* pad : pads)
+            if (pad->tile.get() == this && pad->CurrentCost() == 0) {
+                repaired = TileState::Built;
+                why = "its pad " + pad->scene_object().name() + " was paid in full";
+            }
+        if (repaired == TileState::Built) break;
+        for (Tile* t : tiles)
+            if (t != this && repaired == configuredState && t->CurrentState() == TileState::Built)
+                for (const auto& next : t->nextTiles)
+                    if (next.get() == this) {
+                        repaired = TileState::Available;
+                        why = "the built tile " + t->scene_object().name() + " leads to it";
+                    }
+    }
+    static constexpr const char* names[] = {"Unavailable", "Available", "Built"};
+    eng::log::warning("[Tile] " + scene_object().name() + ": the stored state \"" +
+                      SaveSystem::Save::GetString(currentState->Key) + "\" under \"" + currentState->Key +
+                      "\" is not a tile state; it is now " + names[static_cast<int>(repaired)] + ", as " + why);
+    currentState->SetValue(static_cast<int>(repaired));
 }
 
 void Tile::RefreshLooks() {

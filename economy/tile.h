@@ -41,6 +41,11 @@ public:
 
 private:
     void EnsureState();
+    /// A stored state that is no tile state (damaged or hand-edited text) is replaced by the state
+    /// the farm around the tile shows: built when its pad was paid in full, available when a built
+    /// tile leads to it, else `configuredState`. Without this the tile would stay unavailable for
+    /// good, since only a neighbour being built makes a tile available.
+    void RepairState();
     void RefreshLooks();
 };
 

@@ -1,7 +1,10 @@
 #include "persistence/json_binary_save_system.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -28,6 +31,27 @@ std::string UtcTimestamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
+}
+
+std::string Hex8(std::uint32_t v) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+/// Takes the closing checksum pair out of `pairs`. Returns what is wrong with the stream, or an
+/// empty string (also for a save without checksum).
+std::string TakeChecksum(eng::nrbf::string_pairs& pairs) {
+    const std::string_view key = JsonBinarySaveSystem::ChecksumKey;
+    const auto found = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == key; });
+    if (found == pairs.end()) return {};
+    if (found != pairs.end() - 1) return "its checksum is not its last pair: the file was damaged";
+    const std::string stored = found->second;
+    pairs.pop_back();
+    const std::string actual = Hex8(eng::nrbf::pairs_checksum(pairs));
+    if (stored != actual)
+        return "its checksum " + stored + " does not match its contents (" + actual + "): the file was damaged";
+    return {};
 }
 
 /// A name beside `path` that no file has yet: "<path>.corrupt-<timestamp>[-n]".
@@ -69,17 +93,25 @@ std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key, std::stri
     return text ? *text : std::string(defaultValue);
 }
 
-void JsonBinarySaveSystem::Store(std::string_view key, std::string_view text) {
-    if (const std::string* old = saveDict.Find(key); old != nullptr && *old == text) return;
-    saveDict.Set(key, text);
-    changed_ = true;
-}
-
 void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int value) { Store(key, eng::text::format_int(value)); }
 void JsonBinarySaveSystem::SetFloatLocal(std::string_view key, float value) {
     Store(key, eng::text::format_float_g7(value));
 }
 void JsonBinarySaveSystem::SetStringLocal(std::string_view key, std::string_view value) { Store(key, value); }
+
+void JsonBinarySaveSystem::Store(std::string_view key, std::string_view text) {
+    if (key == ChecksumKey) {
+        eng::log::error("[JsonBinarySaveSystem] \"" + std::string(key) + "\" is the save file's own checksum key; not stored");
+        return;
+    }
+    if (const std::string* old = saveDict.Find(key); old != nullptr && *old == text) return;
+    saveDict.Set(key, text);
+    changed_ = true;
+}
+std::optional<int> JsonBinarySaveSystem::TryGetIntLocal(std::string_view key) {
+    const std::string* text = saveDict.Find(key);
+    return text ? eng::text::parse_int(*text) : std::nullopt;
+}
 bool JsonBinarySaveSystem::HasKeyLocal(std::string_view key) { return saveDict.Contains(key); }
 void JsonBinarySaveSystem::DeleteKeyLocal(std::string_view key) { changed_ = saveDict.Remove(key) || changed_; }
 void JsonBinarySaveSystem::DeleteAllLocal() {
@@ -142,7 +174,15 @@ void JsonBinarySaveSystem::Load() {
                         "; starting with an empty save");
         return;
     }
+    for (const std::string& leftover : files::remove_stale_temporaries(path))
+        eng::log::info("[JsonBinarySaveSystem] Removed " + leftover + ", left by a write that was cut short");
     if (files::file_exists(path)) {
+        std::error_code ec;
+        if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > MaxFileBytes) {
+            KeepCorruptFileAside(path, "it is " + std::to_string(size) + " bytes, more than the " +
+                                           std::to_string(MaxFileBytes >> 20) + " MiB a save may have");
+            return;
+        }
         std::vector<std::uint8_t> bytes;
         try {
             bytes = files::read_all_bytes(path);
@@ -157,6 +197,12 @@ void JsonBinarySaveSystem::Load() {
             KeepCorruptFileAside(path, decoded.error->to_string());
             return;
         }
+        // The readable form is meant to be read and edited by hand: it carries no checksum.
+        if (!useReadableSaves)
+            if (const std::string damage = TakeChecksum(decoded.pairs); !damage.empty()) {
+                KeepCorruptFileAside(path, damage);
+                return;
+            }
         const std::string readable = logOperations ? (useReadableSaves ? std::string(text)
                                                                         : eng::nrbf::to_readable_json(decoded.pairs))
                                                    : std::string();
@@ -192,18 +238,27 @@ bool JsonBinarySaveSystem::Write() {
     try {
         path = SavePath();
         if (logOperations) eng::log::info("save JSON:\n" + eng::nrbf::to_readable_json(saveDict.Pairs()));
+        std::vector<std::uint8_t> bytes;
         if (useReadableSaves) {
-            files::write_file_atomic(path, eng::nrbf::to_readable_json(saveDict.Pairs()));
+            const std::string text = eng::nrbf::to_readable_json(saveDict.Pairs());
+            bytes.assign(text.begin(), text.end());
         } else {
-            const std::vector<std::uint8_t> bytes = eng::nrbf::encode_string_pairs(saveDict.Pairs());
-            files::write_file_atomic(path, std::span<const std::uint8_t>(bytes));
+            const eng::nrbf::string_pair checksum{std::string(ChecksumKey),
+                                                  Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()))};
+            bytes = eng::nrbf::encode_string_pairs(saveDict.Pairs(), std::span(&checksum, 1));
         }
+        if (bytes.size() > MaxFileBytes)
+            throw std::length_error(path + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +
+                                    std::to_string(MaxFileBytes >> 20) + " MiB a save may have");
+        files::write_file_atomic(path, std::span<const std::uint8_t>(bytes));
     } catch (const std::exception& e) {
+        lastWriteError_ = e.what();
         eng::log::error(std::string("[JsonBinarySaveSystem] Could not write the save: ") + e.what() +
                         "; the previous save is kept");
         return false;
     }
     changed_ = false;
+    lastWriteError_.clear();
     ProgressCommit::Written();
     if (logOperations) eng::log::info("Save with success to " + path + "!");
     return true;

@@ -14,6 +14,7 @@
 /// game time (`SceneUpdate`), at `CheckpointLocal`, and when the loader is destroyed
 /// (`SceneDestroy`). Each write carries the preferences that go with the progress (see
 /// `progress_commit.h`), so that coins and what they bought reach disk together.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,14 @@ class JsonBinarySaveSystem : public Save {
 public:
     /// The file's name inside the persistent data folder.
     static constexpr std::string_view FileName = "SaveGame.json";
+    /// The key of the pair that closes every binary save: the CRC-32 of the pairs before it
+    /// (`eng::nrbf::pairs_checksum`) as 8 hex digits. It lives only in the file: a load checks it
+    /// and takes it out of the table, a write adds it. A save without it (written before saves had
+    /// one) is read as it is; one whose checksum differs was damaged and is kept aside.
+    static constexpr std::string_view ChecksumKey = "SaveGame.CRC32";
+    /// The largest save file read or written. A larger file is kept aside unread, and a table that
+    /// would make one is not written.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
     float timeBetweenSaves = 30.0f;
     bool useReadableSaves = true;
@@ -43,6 +52,7 @@ public:
     void SetIntLocal(std::string_view key, int value) override;
     void SetFloatLocal(std::string_view key, float value) override;
     void SetStringLocal(std::string_view key, std::string_view value) override;
+    std::optional<int> TryGetIntLocal(std::string_view key) override;
     bool HasKeyLocal(std::string_view key) override;
     void DeleteKeyLocal(std::string_view key) override;
     void DeleteAllLocal() override;
@@ -64,6 +74,8 @@ public:
     bool Write();
     /// The table changed since the last write.
     bool HasChanges() const { return changed_; }
+    /// Why the last write failed, or an empty string when it succeeded (or none was made).
+    const std::string& LastWriteError() const { return lastWriteError_; }
 
     /// The save file's path: the persistent data folder joined with `FileName`.
     static std::string SavePath();
@@ -78,6 +90,7 @@ private:
     void Store(std::string_view key, std::string_view text);
     bool loaded_ = false;
     bool changed_ = false;
+    std::string lastWriteError_;
 };
 
 }  // namespace Tarnwick::SaveSystem

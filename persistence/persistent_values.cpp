@@ -8,6 +8,7 @@ PersistentInt::PersistentInt(std::string key, int standardValue) : Key(std::move
     if (!Save::HasKey(Key)) Save::SetInt(Key, standardValue);
 }
 int PersistentInt::Value() const { return Save::GetInt(Key, 0); }
+std::optional<int> PersistentInt::StoredValue() const { return Save::TryGetInt(Key); }
 void PersistentInt::SetValue(int value) const { Save::SetInt(Key, value); }
 
 PersistentFloat::PersistentFloat(std::string key, float standardValue) : Key(std::move(key)) {

@@ -2,6 +2,7 @@
 /// Typed values kept in the save store under a key. Constructing one writes its standard value
 /// when the key is not stored yet; reading a value whose key was deleted gives 0 or "" (not the
 /// standard value) until it is written again.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ public:
     std::string Key;
     PersistentInt(std::string key, int standardValue);
     int Value() const;
+    /// The stored integer, or nothing when the stored value is missing or no integer.
+    std::optional<int> StoredValue() const;
     void SetValue(int value) const;
 };
 

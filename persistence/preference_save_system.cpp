@@ -21,6 +21,12 @@ std::string PreferenceSaveSystem::GetStringLocal(std::string_view key, std::stri
 void PreferenceSaveSystem::SetIntLocal(std::string_view key, int value) { prefs::set_int(key, value); }
 void PreferenceSaveSystem::SetFloatLocal(std::string_view key, float value) { prefs::set_float(key, value); }
 void PreferenceSaveSystem::SetStringLocal(std::string_view key, std::string_view value) { prefs::set_string(key, value); }
+std::optional<int> PreferenceSaveSystem::TryGetIntLocal(std::string_view key) {
+    // An entry of another type answers each read with its default: two defaults tell it apart.
+    const int value = prefs::get_int(key, 0);
+    if (value == 0 && prefs::get_int(key, 1) == 1) return std::nullopt;
+    return value;
+}
 bool PreferenceSaveSystem::HasKeyLocal(std::string_view key) { return prefs::has_key(key); }
 void PreferenceSaveSystem::DeleteKeyLocal(std::string_view key) { prefs::delete_key(key); }
 void PreferenceSaveSystem::DeleteAllLocal() { prefs::delete_all(); }

@@ -20,6 +20,7 @@ public:
     void SetIntLocal(std::string_view key, int value) override;
     void SetFloatLocal(std::string_view key, float value) override;
     void SetStringLocal(std::string_view key, std::string_view value) override;
+    std::optional<int> TryGetIntLocal(std::string_view key) override;
     bool HasKeyLocal(std::string_view key) override;
     void DeleteKeyLocal(std::string_view key) override;
     /// Deletes every entry of the preference store, also those other subsystems wrote directly.

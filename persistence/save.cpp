@@ -37,6 +37,10 @@ void Save::SetFloat(std::string_view key, float value) {
 void Save::SetString(std::string_view key, std::string_view value) {
     if (Save* s = Instance()) s->SetStringLocal(key, value);
 }
+std::optional<int> Save::TryGetInt(std::string_view key) {
+    Save* s = Instance();
+    return s ? s->TryGetIntLocal(key) : std::nullopt;
+}
 bool Save::HasKey(std::string_view key) {
     Save* s = Instance();
     return s ? s->HasKeyLocal(key) : false;

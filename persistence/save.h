@@ -9,6 +9,7 @@
 /// Every facade call forwards to `Save::Instance()`; without a store (an error is then logged by
 /// the lookup) reads give their default and writes do nothing. The table keeps no types: read a
 /// key back with the type it was written with.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
+    /// The integer stored under `key`; nothing when the key is missing or its value is no integer
+    /// (damaged or hand-edited text), so a caller can tell a stored 0 from a bad value.
+    static std::optional<int> TryGetInt(std::string_view key);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
@@ -45,6 +49,7 @@ public:
     virtual void SetIntLocal(std::string_view key, int value) = 0;
     virtual void SetFloatLocal(std::string_view key, float value) = 0;
     virtual void SetStringLocal(std::string_view key, std::string_view value) = 0;
+    virtual std::optional<int> TryGetIntLocal(std::string_view key) = 0;
     virtual bool HasKeyLocal(std::string_view key) = 0;
     virtual void DeleteKeyLocal(std::string_view key) = 0;
     virtual void DeleteAllLocal() = 0;

@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config make python3
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # fuzzing (make fuzz: clang's libFuzzer with its sanitizers)
+  clang libclang-rt-14-dev
   # engine
   libglm-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev librecast-dev
   # glTF model files

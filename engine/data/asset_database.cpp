@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/data/field_codec.h"
 #include "engine/data/object_builder.h"
+#include "engine/platform/json_text.h"
 #include "engine/platform/log.h"
 
 namespace eng {
@@ -56,14 +57,18 @@ AssetDatabase& AssetDatabase::current() {
     if (!g_current) throw std::logic_error("no asset database exists");
     return *g_current;
 }
-AssetDatabase* AssetDatabase::current_or_null() { return g_current; }
+AssetDatabase* AssetDatabase::current_or_null() {
+    return g_current;
+}
 
 DataAsset* AssetDatabase::find(std::string_view id) const {
     auto it = impl_->by_id.find(std::string(id));
     return it == impl_->by_id.end() ? nullptr : it->second;
 }
 
-const std::vector<DataAsset*>& AssetDatabase::assets_in_order() const { return impl_->ordered; }
+const std::vector<DataAsset*>& AssetDatabase::assets_in_order() const {
+    return impl_->ordered;
+}
 
 SceneObject* AssetDatabase::find_template(std::string_view id) const {
     auto it = impl_->templates.find(std::string(id));
@@ -77,7 +82,9 @@ Object* AssetDatabase::load_resource(std::string_view path) const {
     return find_template(it->second);
 }
 
-bool AssetDatabase::has_scene(std::string_view name) const { return impl_->scenes.find(name) != impl_->scenes.end(); }
+bool AssetDatabase::has_scene(std::string_view name) const {
+    return impl_->scenes.find(name) != impl_->scenes.end();
+}
 
 void AssetDatabase::adopt(std::unique_ptr<DataAsset> asset, std::string id, std::string name) {
     asset->set_name(std::move(name));
@@ -89,16 +96,33 @@ void AssetDatabase::adopt(std::unique_ptr<DataAsset> asset, std::string id, std:
 
 DataAsset& AssetDatabase::clone(const DataAsset& original) {
     const TypeInfo* type = original.type_info();
-    if (!type || !type->create) throw std::logic_error("cannot copy an asset of an unregistered type: " + original.name());
+    if (!type || !type->create)
+        throw std::logic_error("cannot copy an asset of an unregistered type: " + original.name());
     std::unique_ptr<DataAsset> copy(static_cast<DataAsset*>(type->create()));
     CopyContext ctx;
-    detail::copy_fields(*type, type->from_object(copy.get()), type->from_object(const_cast<DataAsset*>(&original)), ctx);
+    detail::copy_fields(*type, type->from_object(copy.get()),
+                        type->from_object(const_cast<DataAsset*>(&original)), ctx);
     copy->set_name(original.name() + "(Clone)");
     AssetAccess::set(*copy, "", true);
     DataAsset& ref = *copy;
     impl_->owned.push_back(std::move(copy));
     ref.on_loaded();
     return ref;
+}
+
+std::size_t AssetDatabase::owned_count() const {
+    return impl_->owned.size();
+}
+
+void AssetDatabase::release_copy(DataAsset& copy) {
+    if (!copy.is_copy()) throw std::logic_error("only run-time copies can be released: " + copy.name());
+    // Copies come and go most often at the end: search from there.
+    for (auto it = impl_->owned.rbegin(); it != impl_->owned.rend(); ++it)
+        if (it->get() == &copy) {
+            impl_->owned.erase(std::next(it).base());
+            return;
+        }
+    throw std::logic_error("not a copy of this database: " + copy.name());
 }
 
 // ---- loading ---------------------------------------------------------------------------------
@@ -195,8 +219,8 @@ void AssetDatabase::load_folder(const std::string& folder, const std::vector<Dat
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) throw DataError(folder, "$", "the content folder does not exist");
     std::vector<std::string> paths;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(folder, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->is_regular_file() && it->path().extension() == ".json") paths.push_back(it->path().string());
     if (ec) throw DataError(folder, "$", "cannot list the content folder: " + ec.message());
     std::sort(paths.begin(), paths.end());
@@ -226,9 +250,9 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
     std::vector<Doc> docs;
     for (const auto& [file, text] : files) {
         try {
-            docs.push_back({file, json::parse(text)});
-        } catch (const json::parse_error& e) {
-            throw DataError(file, "$", std::string("invalid JSON: ") + e.what());
+            docs.push_back({file, parse_json<json>(text)});
+        } catch (const JsonTextError& e) {
+            throw DataError(file, e.path(), "invalid JSON: " + e.problem());
         }
     }
 
@@ -237,8 +261,10 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
     std::vector<SceneObject*> made_templates;
     std::vector<std::string> made_scenes;
     auto rollback = [&] {
-        for (SceneObject* t : made_templates) world_.discard(*t);
-        for (const auto& s : made_scenes) impl_->scenes.erase(s);
+        for (SceneObject* t : made_templates)
+            world_.discard(*t);
+        for (const auto& s : made_scenes)
+            impl_->scenes.erase(s);
         for (DataAsset* a : made_assets) {
             impl_->by_id.erase(a->asset_id());
             impl_->id_files.erase(a->asset_id());
@@ -306,7 +332,8 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
                 const std::string type_name = required_string(j, "type", ctx);
                 const std::string name = required_string(j, "name", ctx);
                 for (auto it = j.begin(); it != j.end(); ++it)
-                    if (it.key() != "id" && it.key() != "type" && it.key() != "name" && it.key() != "fields") {
+                    if (it.key() != "id" && it.key() != "type" && it.key() != "name" &&
+                        it.key() != "fields") {
                         PathScope s(ctx, it.key());
                         ctx.fail("unknown member '" + it.key() + "' of an asset");
                     }
@@ -338,7 +365,8 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
             const TypeInfo* type = job.asset->type_info();
             detail::read_fields(*type, type->from_object(job.asset), JsonView(&*f), ctx);
         }
-        for (TemplateJob& job : template_jobs) job.builder->read_fields();
+        for (TemplateJob& job : template_jobs)
+            job.builder->read_fields();
 
         // Validate scenes now, so a broken scene is refused at load time, not at play time.
         for (const auto& name : made_scenes) {
@@ -349,7 +377,8 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
                 if (auto o = sd.doc.find("objects"); o != sd.doc.end()) {
                     PathScope s(ctx, "objects");
                     if (!o->is_array()) ctx.fail("expected a list of objects");
-                    for (std::size_t i = 0; i < o->size(); ++i) probe.build((*o)[i], nullptr, "[" + std::to_string(i) + "]");
+                    for (std::size_t i = 0; i < o->size(); ++i)
+                        probe.build((*o)[i], nullptr, "[" + std::to_string(i) + "]");
                 }
                 probe.read_fields();
             } catch (...) {
@@ -362,7 +391,8 @@ void AssetDatabase::load_texts(const std::vector<std::pair<std::string, std::str
         rollback();
         throw;
     }
-    for (const AssetJob& job : asset_jobs) job.asset->on_loaded();
+    for (const AssetJob& job : asset_jobs)
+        job.asset->on_loaded();
 }
 
 // ---- scenes ----------------------------------------------------------------------------------
@@ -381,7 +411,8 @@ void AssetDatabase::build_scene(const std::string& name) {
     try {
         if (auto o = sd.doc.find("objects"); o != sd.doc.end()) {
             PathScope s(ctx, "objects");
-            for (std::size_t i = 0; i < o->size(); ++i) builder.build((*o)[i], nullptr, "[" + std::to_string(i) + "]");
+            for (std::size_t i = 0; i < o->size(); ++i)
+                builder.build((*o)[i], nullptr, "[" + std::to_string(i) + "]");
         }
         builder.read_fields();
     } catch (...) {

@@ -29,7 +29,7 @@ namespace eng {
 class World;
 
 class AssetDatabase {
-public:
+  public:
     explicit AssetDatabase(World& world);
     ~AssetDatabase();
     AssetDatabase(const AssetDatabase&) = delete;
@@ -83,6 +83,12 @@ public:
     T& clone_as(const T& asset) {
         return dynamic_cast<T&>(clone(asset));
     }
+    /// Destroys a run-time copy made by `clone` (references to it test false from now on), for
+    /// copies that belong to something short-lived, such as a spawned character. Throws
+    /// std::logic_error for an asset that is no copy of this database.
+    void release_copy(DataAsset& copy);
+    /// How many assets the database holds: loaded, made in code and run-time copies alive.
+    std::size_t owned_count() const;
     /// An asset made in code (tests, tools). Owned by the database.
     template <class T>
     T& create(std::string id, std::string name) {
@@ -92,7 +98,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     struct Impl;
     void adopt(std::unique_ptr<DataAsset> asset, std::string id, std::string name);
     void load_overridden(std::vector<std::pair<std::string, std::string>>& files, const std::string& folder,

@@ -82,8 +82,9 @@ struct Codec<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, boo
         if (!j.is_number()) ctx.fail("expected an integer, found " + std::string(j.kind()));
         const double d = j.as_number();
         if (d != std::floor(d)) ctx.fail("expected an integer, found " + std::to_string(d));
+        // [min, 2^digits): every bound exact in a double, so no value past the type's range slips through.
         if (d < static_cast<double>(std::numeric_limits<V>::min()) ||
-            d > static_cast<double>(std::numeric_limits<V>::max()))
+            d >= std::ldexp(1.0, std::numeric_limits<V>::digits))
             ctx.fail("integer out of range");
         *static_cast<V*>(v) = static_cast<V>(j.is_integer() ? j.as_integer() : static_cast<std::int64_t>(d));
     }
@@ -94,7 +95,9 @@ struct Codec<V, std::enable_if_t<std::is_floating_point_v<V>>> : ValueCodec<V> {
     std::string label() const override { return "number"; }
     void read(void* v, const JsonView& j, LoadContext& ctx) const override {
         if (!j.is_number()) ctx.fail("expected a number, found " + std::string(j.kind()));
-        *static_cast<V*>(v) = static_cast<V>(j.as_number());
+        const double d = j.as_number();
+        if (std::fabs(d) > static_cast<double>(std::numeric_limits<V>::max())) ctx.fail("number out of range");
+        *static_cast<V*>(v) = static_cast<V>(d);
     }
 };
 
@@ -146,7 +149,10 @@ struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : ValueCodec<E> {
     std::string label() const override { return "enumeration name or number"; }
     void read(void* v, const JsonView& j, LoadContext& ctx) const override {
         if (j.is_number()) {
-            *static_cast<E*>(v) = static_cast<E>(j.as_integer());
+            const double d = j.as_number();
+            if (d != std::floor(d) || std::fabs(d) > 2147483647.0)
+                ctx.fail("expected an enumeration name or a whole number, found " + std::to_string(d));
+            *static_cast<E*>(v) = static_cast<E>(static_cast<int>(d));
             return;
         }
         if (!j.is_string()) ctx.fail("expected an enumeration name or number, found " + std::string(j.kind()));

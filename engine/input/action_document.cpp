@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input_error.h"
+#include "engine/platform/json_text.h"
 
 namespace eng::input::detail {
 namespace {
@@ -187,11 +188,11 @@ ControlScheme parse_scheme(const Reader& r, const json& object, const std::strin
 ActionDocument parse_action_document(std::string_view json_text, std::string_view source) {
     json root;
     try {
-        root = json::parse(json_text.begin(), json_text.end());
-    } catch (const json::parse_error& e) {
-        throw InputActionError(fmt::format("input actions '{}': not valid JSON: {}",
-                                           source.empty() ? std::string_view("(unnamed)") : source,
-                                           e.what()));
+        root = parse_json<json>(json_text);
+    } catch (const JsonTextError& e) {
+        throw InputActionError(fmt::format("input actions '{}': not valid JSON: {}: {}",
+                                           source.empty() ? std::string_view("(unnamed)") : source, e.path(),
+                                           e.problem()));
     }
     // Errors name the source when there is one, else the document's own name.
     std::string label = source.empty() ? "(unnamed)" : std::string(source);

@@ -42,6 +42,7 @@ Screen& screen() {
 }
 
 void set_mouse_drives_primary_touch(bool on) {
+    report_injection({.kind = InjectionKind::mouse_mirror, .code = on ? 1 : 0});
     Devices& d = devices();
     d.mouse.set_touch_mirror(on ? &d.touchscreen : nullptr);
 }

@@ -3,6 +3,7 @@
 namespace eng::input {
 
 void Keyboard::release_all() {
+    report_injection({.kind = InjectionKind::keys_released});
     for (ButtonLatch& key : keys_)
         key.release();
 }

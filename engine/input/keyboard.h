@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/input/button_state.h"
+#include "engine/input/injection_journal.h"
 #include "engine/input/key.h"
 
 namespace eng::input {
@@ -12,9 +13,15 @@ namespace eng::input {
 class Keyboard {
   public:
     /// Injects a key press. Pressing a key that is already down does nothing.
-    void press(Key key) { keys_[index(key)].press(); }
+    void press(Key key) {
+        report_injection({.kind = InjectionKind::key_press, .code = static_cast<int>(key)});
+        keys_[index(key)].press();
+    }
     /// Injects a key release. Releasing a key that is up does nothing.
-    void release(Key key) { keys_[index(key)].release(); }
+    void release(Key key) {
+        report_injection({.kind = InjectionKind::key_release, .code = static_cast<int>(key)});
+        keys_[index(key)].release();
+    }
     /// Injects a release of every key (the window lost focus).
     void release_all();
 

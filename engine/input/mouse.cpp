@@ -1,10 +1,12 @@
 #include "engine/input/mouse.h"
 
+#include "engine/input/injection_journal.h"
 #include "engine/input/touchscreen.h"
 
 namespace eng::input {
 
 void Mouse::move_to(glm::vec2 position) {
+    report_injection({.kind = InjectionKind::mouse_move, .at = position});
     pending_position_ = position;
     if (mirror_ && buttons_[index(MouseButton::left)].down_now()) {
         mirror_->move_touch(Touchscreen::mouse_touch_id, position);
@@ -12,6 +14,7 @@ void Mouse::move_to(glm::vec2 position) {
 }
 
 void Mouse::press(MouseButton button) {
+    report_injection({.kind = InjectionKind::mouse_press, .code = static_cast<int>(button)});
     ButtonLatch& latch = buttons_[index(button)];
     if (mirror_ && button == MouseButton::left && !latch.down_now()) {
         mirror_->begin_touch(Touchscreen::mouse_touch_id, pending_position_);
@@ -20,6 +23,7 @@ void Mouse::press(MouseButton button) {
 }
 
 void Mouse::release(MouseButton button) {
+    report_injection({.kind = InjectionKind::mouse_release, .code = static_cast<int>(button)});
     ButtonLatch& latch = buttons_[index(button)];
     if (mirror_ && button == MouseButton::left && latch.down_now()) {
         mirror_->end_touch(Touchscreen::mouse_touch_id, pending_position_);

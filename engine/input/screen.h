@@ -2,6 +2,8 @@
 /// The size of the screen (or window) that pointer and touch positions are measured in.
 #include <glm/vec2.hpp>
 
+#include "engine/input/injection_journal.h"
+
 namespace eng::input {
 
 /// Screen size in pixels. Always at least 1 × 1, so dividing by it is safe.
@@ -15,6 +17,9 @@ class Screen {
     /// returns false.
     bool set_size(int width, int height) {
         if (width < 1 || height < 1) return false;
+        if (width != width_ || height != height_)
+            report_injection({.kind = InjectionKind::screen_size,
+                              .at = {static_cast<float>(width), static_cast<float>(height)}});
         width_ = width;
         height_ = height;
         return true;

@@ -89,9 +89,10 @@ class byte_writer {
 
 /// The whole record sequence, written through `w` (a size_counter or a byte_writer).
 template <class Writer>
-void write_stream(Writer& w, const string_pairs& pairs, const graph_names& names,
-                  std::string_view array_type) {
-    const auto n = static_cast<std::int32_t>(pairs.size());
+void write_stream(Writer& w, std::span<const string_pair> head, std::span<const string_pair> tail,
+                  const graph_names& names, std::string_view array_type) {
+    const auto n = static_cast<std::int32_t>(head.size() + tail.size());
+    auto pair_at = [&](std::size_t i) -> const string_pair& { return i < head.size() ? head[i] : tail[i - head.size()]; };
     auto record = [&](record_type t) { w.u8(static_cast<std::uint8_t>(t)); };
     auto type = [&](binary_type t) { w.u8(static_cast<std::uint8_t>(t)); };
 
@@ -153,8 +154,8 @@ void write_stream(Writer& w, const string_pairs& pairs, const graph_names& names
             w.i32(first_pair_id + i);
             w.i32(first_pair_id);  // metadata of the first pair
         }
-        string_record(pairs[std::size_t(i)].first);
-        string_record(pairs[std::size_t(i)].second);
+        string_record(pair_at(std::size_t(i)).first);
+        string_record(pair_at(std::size_t(i)).second);
     }
 
     record(record_type::message_end);
@@ -162,14 +163,19 @@ void write_stream(Writer& w, const string_pairs& pairs, const graph_names& names
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_string_pairs(const string_pairs& pairs, const graph_names& names) {
+std::vector<std::uint8_t> encode_string_pairs(std::span<const string_pair> pairs, std::span<const string_pair> more,
+                                               const graph_names& names) {
     const std::string array_type = std::string(names.element_class) + "[]";
     size_counter counter;
-    write_stream(counter, pairs, names, array_type);
+    write_stream(counter, pairs, more, names, array_type);
     std::vector<std::uint8_t> out(counter.size());
     byte_writer writer(out.data(), !counter.all_valid());
-    write_stream(writer, pairs, names, array_type);
+    write_stream(writer, pairs, more, names, array_type);
     return out;
+}
+
+std::vector<std::uint8_t> encode_string_pairs(const string_pairs& pairs, const graph_names& names) {
+    return encode_string_pairs(pairs, {}, names);
 }
 
 }  // namespace eng::nrbf

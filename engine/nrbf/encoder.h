@@ -1,6 +1,7 @@
 #pragma once
 /// Writing a table as an MS-NRBF (.NET Remoting binary format) stream.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/nrbf/string_pairs.h"
@@ -15,5 +16,10 @@ namespace eng::nrbf {
 /// Text is written as UTF-8; an invalid UTF-8 sequence is written as U+FFFD, so the stream is
 /// always valid. The output depends only on the arguments.
 std::vector<std::uint8_t> encode_string_pairs(const string_pairs& pairs, const graph_names& names = {});
+
+/// Encodes the pairs of `pairs` followed by those of `more` as one table, without copying either
+/// (a caller adding a pair or two to a large table).
+std::vector<std::uint8_t> encode_string_pairs(std::span<const string_pair> pairs, std::span<const string_pair> more,
+                                               const graph_names& names = {});
 
 }  // namespace eng::nrbf

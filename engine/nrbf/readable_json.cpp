@@ -4,8 +4,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/json_text.h"
+
 namespace eng::nrbf {
 namespace {
+
+using eng::JsonTextError;
+using eng::parse_json;
 
 using json = nlohmann::ordered_json;
 
@@ -50,10 +55,9 @@ std::string to_readable_json(const string_pairs& pairs) {
 decode_result from_readable_json(std::string_view text) {
     json root;
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return refuse(fmt::format("the readable save is not valid JSON: {}", e.what()),
-                      e.byte > 0 ? e.byte - 1 : 0);
+        root = parse_json<json>(text);
+    } catch (const JsonTextError& e) {
+        return refuse(fmt::format("the readable save is not valid JSON: {}: {}", e.path(), e.problem()), e.offset());
     }
     if (!root.is_object())
         return refuse(fmt::format("the readable save's root is {}, expected an object", describe(root)));

@@ -1,11 +1,13 @@
 #include "engine/platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -142,8 +144,47 @@ void write_all_bytes(std::string_view path, std::span<const std::uint8_t> bytes)
 
 void write_all_text(std::string_view path, std::string_view text) { write_all_bytes(path, as_bytes(text)); }
 
+std::string resolve_links(std::string_view path) {
+    std::string current(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n < 0) return current;
+        link.resize(static_cast<std::size_t>(n));
+        current = link.front() == '/' ? link : join(parent_folder(current), link);
+    }
+    return current;
+}
+
+std::vector<std::string> remove_stale_temporaries(std::string_view path) {
+    std::vector<std::string> removed;
+    const std::string target = resolve_links(path);
+    const std::string folder = parent_folder(target);
+    const std::string prefix = target.substr(target.find_last_of('/') + 1) + ".tmp-";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // "<pid>-<n>": a process that is gone cannot finish its write.
+        const std::string rest = name.substr(prefix.size());
+        char* end = nullptr;
+        const long pid = std::strtol(rest.c_str(), &end, 10);
+        if (end == rest.c_str() || *end != '-' || pid <= 0) continue;
+        if (pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+        if (std::filesystem::remove(entry.path(), ec)) removed.push_back(entry.path().string());
+    }
+    return removed;
+}
+
 void write_file_atomic(std::string_view path, std::span<const std::uint8_t> bytes) {
-    const std::string target(path);
+    const std::string target = resolve_links(path);
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        throw FileError("replace", std::string(path),
+                        S_ISDIR(existing.st_mode) ? "is a folder, not a file"
+                                                  : "is not a regular file (a device, pipe or socket is never replaced)");
     // Unique per process and call, so concurrent writers never share a temporary file.
     const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" +
                              std::to_string(temp_counter.fetch_add(1));

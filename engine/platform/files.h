@@ -55,13 +55,25 @@ void write_all_bytes(std::string_view path, std::span<const std::uint8_t> bytes)
 void write_all_text(std::string_view path, std::string_view text);
 
 /// Replaces the file so that a crash at any moment leaves either the complete old file or the
-/// complete new one: writes a temporary file in the same folder, flushes it to the device, renames
-/// it over `path` and flushes the folder. On failure the temporary file is removed, the old file is
-/// untouched, and `FileError` is thrown.
+/// complete new one: writes a temporary file "<file>.tmp-<pid>-<n>" in the same folder, flushes it
+/// to the device, renames it over the file and flushes the folder. A symbolic link is written
+/// through: the file it leads to is replaced and the link stays. Only regular files are replaced:
+/// a device, pipe, socket or folder at the path is refused. On failure the temporary file is
+/// removed, the old file is untouched, and `FileError` is thrown.
 void write_file_atomic(std::string_view path, std::span<const std::uint8_t> bytes);
 
 /// `write_file_atomic` for text.
 void write_file_atomic(std::string_view path, std::string_view text);
+
+/// Removes the temporary files that `write_file_atomic` of `path` left behind when its process was
+/// killed mid-write: "<file>.tmp-<pid>-<n>" beside the file (links followed) whose process no
+/// longer runs. Files of this process and of running ones are left alone. Returns the paths
+/// removed. Never throws.
+std::vector<std::string> remove_stale_temporaries(std::string_view path);
+
+/// The path a chain of symbolic links at `path` ends in (relative targets taken from the link's
+/// folder; at most 40 links); `path` itself when it is no link or does not exist.
+std::string resolve_links(std::string_view path);
 
 /// Deletes the file. Returns false when there was none; throws `FileError` on other failures.
 bool delete_file(std::string_view path);

@@ -1,7 +1,9 @@
 #include "engine/platform/prefs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <exception>
 #include <type_traits>
 
@@ -22,6 +24,7 @@ struct Store {
     bool loaded = false;
     bool dirty = false;           // changed since the last flush
     bool write_failing = false;   // the last write failed and was logged
+    std::string write_error;      // why the last finished write failed; empty when it succeeded
     std::string path;
     Map entries;
     detail::Encoder encoder;      // told of every added, removed or retyped key
@@ -74,7 +77,15 @@ void load(Store& s) {
         log::error(std::string("[prefs] no data folder: ") + e.what() + "; started with no preferences");
         return;
     }
+    for (const std::string& leftover : files::remove_stale_temporaries(s.path))
+        log::info("[prefs] removed " + leftover + ", left by a write that was cut short");
     if (!files::file_exists(s.path)) return;
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(s.path, ec); !ec && size > max_file_bytes) {
+        move_aside(s.path, "it is " + std::to_string(size) + " bytes, more than the " +
+                               std::to_string(max_file_bytes >> 20) + " MiB the store reads");
+        return;
+    }
     std::string text;
     try {
         text = files::read_all_text(s.path);
@@ -101,6 +112,7 @@ Store& store() {
 void collect_write_results(Store& s) {
     for (const auto& r : detail::take_write_results()) {
         if (r.path != s.path) continue;
+        s.write_error = r.error;
         if (r.error.empty()) {
             s.write_failing = false;
             continue;
@@ -118,8 +130,23 @@ const T* find(std::string_view key) {
     return it == s.entries.end() ? nullptr : std::get_if<T>(&it->second);
 }
 
+// Keys and texts past `max_text_bytes` are refused, naming the key (cut short) and the size.
+bool too_long(std::string_view key, std::size_t text_size) {
+    const std::size_t longest = std::max(key.size(), text_size);
+    if (longest <= max_text_bytes) return false;
+    log::error("[prefs] \"" + std::string(key.substr(0, 64)) + (key.size() > 64 ? "…" : "") + "\": " +
+               std::to_string(longest) + " bytes, more than the " + std::to_string(max_text_bytes >> 10) +
+               " KiB a key or text may have; not stored");
+    return true;
+}
+
 template <class T>
 void put(std::string_view key, T&& value) {
+    if constexpr (std::is_same_v<std::decay_t<T>, std::string>) {
+        if (too_long(key, value.size())) return;
+    } else {
+        if (too_long(key, 0)) return;
+    }
     Store& s = store();
     auto it = s.entries.find(key);
     if (it == s.entries.end()) {
@@ -164,6 +191,13 @@ void set_int(std::string_view key, std::int32_t value) { put(key, value); }
 void set_float(std::string_view key, float value) { put(key, value); }
 void set_string(std::string_view key, std::string_view value) { put(key, std::string(value)); }
 
+std::vector<std::string> keys() {
+    std::vector<std::string> out;
+    for (const auto& [key, value] : store().entries) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool has_key(std::string_view key) {
     Store& s = store();
     return s.entries.find(key) != s.entries.end();
@@ -194,6 +228,16 @@ void flush() {
     s.dirty = false;
     std::string bad_key;
     std::string text = s.encoder.encode(s.entries, &bad_key);
+    if (text.size() > max_file_bytes) {
+        if (!s.write_failing)
+            log::error("[prefs] preferences not saved: " + std::to_string(s.entries.size()) + " entries make " +
+                       std::to_string(text.size()) + " bytes, more than the " + std::to_string(max_file_bytes >> 20) +
+                       " MiB of " + s.path);
+        s.write_failing = true;
+        s.write_error = s.path + ": " + std::to_string(text.size()) + " bytes, more than the store writes";
+        s.dirty = true;
+        return;
+    }
     if (!bad_key.empty()) log::warning("[prefs] key or text of \"" + bad_key + "\" is not valid UTF-8; saved with replacement characters");
     detail::submit_write(s.path, std::move(text));
 }
@@ -204,5 +248,11 @@ void wait_until_written() {
 }
 
 const std::string& file_path() { return store().path; }
+
+std::string write_error() {
+    Store& s = raw_store();
+    collect_write_results(s);
+    return s.write_error;
+}
 
 }  // namespace eng::prefs

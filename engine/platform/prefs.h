@@ -7,14 +7,22 @@
 /// so calling it after every change costs microseconds. Every write replaces the file atomically.
 /// A corrupt file is moved aside as "prefs.json.corrupt-<timestamp>", an error naming both files
 /// is logged and the store starts empty. Main thread only.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::prefs {
 
 /// The store's file name inside the persistent data folder.
 inline constexpr std::string_view file_name = "prefs.json";
+/// The largest file the store reads or writes: a larger file is moved aside unread, like a corrupt
+/// one, and a state that would encode larger is not written (an error is logged).
+inline constexpr std::size_t max_file_bytes = 4u << 20;
+/// The longest key or text stored: a longer one is refused with an error and the entry is left as
+/// it was, so no single entry makes every flush rewrite megabytes.
+inline constexpr std::size_t max_text_bytes = 64u << 10;
 
 /// The int stored under `key`, or `default_value` when there is none or it has another type.
 std::int32_t get_int(std::string_view key, std::int32_t default_value = 0);
@@ -29,6 +37,9 @@ void set_int(std::string_view key, std::int32_t value);
 void set_float(std::string_view key, float value);
 /// Stores text under `key`, replacing any entry of any type.
 void set_string(std::string_view key, std::string_view value);
+
+/// Every stored key, sorted.
+std::vector<std::string> keys();
 
 /// True when an entry of any type is stored under `key`.
 bool has_key(std::string_view key);
@@ -45,6 +56,10 @@ void flush();
 /// Blocks until every flushed state is on disk, then logs any write failure. For orderly shutdown
 /// (after `flush`) and tests. Process exit also waits for a pending write.
 void wait_until_written();
+
+/// Why the last finished write failed (the file and the operating system's reason), or an empty
+/// string when it succeeded or none was made. After `wait_until_written`, the state of the file.
+std::string write_error();
 
 /// The file the store reads and writes: "prefs.json" in the persistent data folder as it was when
 /// the store loaded (loads the store).

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include "engine/platform/json_text.h"
 #include <stdexcept>
 #include <vector>
 
@@ -157,9 +158,9 @@ std::string encode(const Map& entries, std::string* bad_key) { return Encoder().
 Map decode(std::string_view text) {
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::exception& e) {
-        bad(std::string("not JSON: ") + e.what());
+        doc = parse_json<nlohmann::json>(text);
+    } catch (const JsonTextError& e) {
+        bad("not JSON: " + e.path() + ": " + e.problem());
     }
     if (!doc.is_object()) bad("the top level is not a JSON object");
     Map entries;

@@ -45,7 +45,10 @@ public:
     /// A uniform point of the unit disc (length at most 1).
     glm::vec2 inside_unit_circle();
 
-private:
+    /// Where the sequence stands (for digests of a run's state; drawing is the only way on).
+    std::uint64_t state() const { return state_; }
+
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t increment_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/input/devices.h"
+#include "engine/input/injection_journal.h"
+#include "engine/platform/static_registry.h"
 #include "engine/ui/event_system.h"
 
 namespace eng::ui {
@@ -26,8 +28,19 @@ bool PointerFeed::claimed_by_ui(PointerId id) const {
 
 bool PointerFeed::is_down(PointerId id) const { return find(id) != nullptr; }
 
+namespace {
+int& feeds_made() {
+    static int n = (static_registry::add([] { feeds_made() = 0; }), 0);
+    return n;
+}
+}  // namespace
+
+PointerFeed::PointerFeed() : journal_id_(feeds_made()++) {}
+
 void PointerFeed::down(PointerId id, glm::vec2 screen) {
-    if (find(id)) up(id, screen);
+    if (find(id)) up(id, screen);  // reported as the up it is, before the down
+    input::report_injection(
+        {.kind = input::InjectionKind::pointer_down, .feed = journal_id_, .pointer = id, .at = screen});
     EventSystem* events = EventSystem::find();
     const bool ui = events && events->is_over_ui(screen);
     presses_.push_back({id, ui});
@@ -36,6 +49,8 @@ void PointerFeed::down(PointerId id, glm::vec2 screen) {
 }
 
 void PointerFeed::move(PointerId id, glm::vec2 screen) {
+    input::report_injection(
+        {.kind = input::InjectionKind::pointer_move, .feed = journal_id_, .pointer = id, .at = screen});
     Press* p = find(id);
     EventSystem* events = EventSystem::find();
     if (!p) {
@@ -54,6 +69,8 @@ void PointerFeed::scroll(PointerId id, glm::vec2 screen, glm::vec2 delta) {
 }
 
 void PointerFeed::up(PointerId id, glm::vec2 screen) {
+    input::report_injection(
+        {.kind = input::InjectionKind::pointer_up, .feed = journal_id_, .pointer = id, .at = screen});
     Press* p = find(id);
     if (!p) return;
     const bool ui = p->ui;
@@ -66,6 +83,7 @@ void PointerFeed::up(PointerId id, glm::vec2 screen) {
 }
 
 void PointerFeed::cancel_all() {
+    input::report_injection({.kind = input::InjectionKind::pointers_cancelled, .feed = journal_id_});
     EventSystem* events = EventSystem::find();
     for (const Press& p : presses_) {
         if (!p.ui) input::touchscreen().cancel_touch(p.id);

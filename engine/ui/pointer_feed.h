@@ -19,6 +19,11 @@ namespace eng::ui {
 
 class PointerFeed {
 public:
+    /// Numbers the feed for the injection journal (input/injection_journal.h), in creation order.
+    PointerFeed();
+    /// The feed's number in the injection journal.
+    int journal_id() const { return journal_id_; }
+
     /// A pointer comes down at a screen position (pixels, bottom-left origin).
     void down(PointerId id, glm::vec2 screen);
     /// A pointer moves (held, or the mouse hovering).
@@ -44,6 +49,7 @@ private:
     const Press* find(PointerId id) const;
 
     std::vector<Press> presses_;
+    int journal_id_ = 0;
 };
 
 }  // namespace eng::ui

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/devices.h"
+#include "engine/input/injection_journal.h"
 #include "engine/input/input_step.h"
 #include "engine/text/fonts.h"
 #include "engine/ui/event_system.h"
@@ -41,6 +42,7 @@ void SceneView::set_paused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
     if (paused) input_.release_all();
+    input::report_injection({.kind = input::InjectionKind::application_pause, .code = paused ? 1 : 0});
     world_.set_application_paused(paused);
 }
 

@@ -6,7 +6,10 @@
 #include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/options.h"
 #include "engine/window/offscreen_window.h"
@@ -75,6 +78,67 @@ TEST(App, BrokenContentExitsTwoNamingFileAndPath) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("broken.json"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("$.objects[0].components[0].fields.colour"), std::string::npos) << r.err;
+}
+
+TEST(App, AContentFolderWithoutProjectJsonIsRefusedNamingIt) {
+    const fs::path content = fresh_folder("app_no_project");
+    std::ofstream(content / "scenes" / "s.json") << R"({"scene": "S", "objects": [{"name": "A", "layer": "NPC"}]})";
+    app::Options o;
+    o.headless = true;
+    o.content_dir = content.string();
+    const Outcome r = run_app(o);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find((content / "project.json").string() + ": $: missing"), std::string::npos) << r.err;
+}
+
+TEST(App, ADataFolderThatCannotHoldTheFarmExitsFourBeforePlaying) {
+    const fs::path root = fresh_folder("app_bad_data_dir");
+    std::ofstream(root / "a-file") << "x";
+    fs::create_directories(root / "farm" / "SaveGame.json");
+    fs::create_directories(root / "prefs-folder" / "prefs.json");
+    const struct {
+        fs::path dir;
+        const char* says;
+    } cases[] = {
+        {root / "a-file" / "below", "Not a directory"},
+        {root / "farm", "SaveGame.json is not a regular file"},
+        {root / "prefs-folder", "prefs.json is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        app::Options o;
+        o.scene = "Demo";
+        o.headless = true;
+        o.frames = 1;
+        o.data_dir = c.dir.string();
+        const Outcome r = run_app(o);
+        EXPECT_EQ(r.code, 4) << c.dir;
+        EXPECT_NE(r.err.find("cannot use the data folder " + c.dir.string()), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("ran scene"), std::string::npos) << r.out;
+    }
+}
+
+TEST(App, AReportAimedAtAPipeIsWrittenIntoItNotReplaced) {
+    const fs::path dir = fresh_folder("app_report_pipe");
+    const fs::path pipe = dir / "report.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // so the run's open does not wait
+    ASSERT_GE(reader, 0);
+    app::Options o;
+    o.scene = "Demo";
+    o.headless = true;
+    o.frames = 3;
+    o.data_dir = (dir / "data").string();
+    o.report = pipe.string();
+    const Outcome r = run_app(o);
+    EXPECT_EQ(r.code, 0) << r.err;
+    std::string got(65536, '\0');
+    const ssize_t n = ::read(reader, got.data(), got.size());
+    ::close(reader);
+    ASSERT_GT(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_NE(got.find("\"frames\": 3"), std::string::npos) << got;
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST(App, ScreenshotRendersTheDemoOffscreenIntoAPng) {

@@ -1,6 +1,11 @@
 // Headless autoplay runs of the default farm: the report, repeatability, and the farm carried
 // from run to run through the data folder.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +17,8 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/save_folder.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -181,7 +188,8 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
                          dir.file("SaveGame.json.corrupt-")),
               std::string::npos)
         << r.err;
-    EXPECT_NE(r.err.find("a new farm was started"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Started anew: the tiles built"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Nothing else was stored, so a new farm was started."), std::string::npos) << r.err;
     EXPECT_EQ(r.report["start"], newFarm.report["start"]);
     int aside = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -194,6 +202,59 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
     const Outcome next = Play(dir.path(), 0.1, 1);
     ASSERT_EQ(next.code, 0) << next.err;
     EXPECT_EQ(next.err.find("could not be read"), std::string::npos) << next.err;
+
+    // Balances and levels live in the preference store: the message says they were kept.
+    std::ofstream(dir.file("prefs.json"))
+        << R"({"version": 1, "int": {"Bank_Coins": 12, "Tarnwick.Upgrade.LevelSalesPrice": 1}, "float": {}, "string": {}})";
+    std::ofstream(dir.file("SaveGame.json"), std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    const Outcome kept = Play(dir.path(), 0.1, 1);
+    ASSERT_EQ(kept.code, 0) << kept.err;
+    EXPECT_NE(kept.err.find("Kept from prefs.json: Coins 12 and the level of SalesPrice (1)."), std::string::npos)
+        << kept.err;
+    EXPECT_EQ(kept.report["start"]["coins"], 12);
+}
+
+// What `f` writes to standard error, read through a pipe: a file size limit does not apply to it.
+std::string StderrThroughAPipe(const std::function<void()>& f) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(fds[1], 2);
+    ::close(fds[1]);
+    std::string text;
+    std::thread reader([&] {
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    });
+    f();
+    std::fflush(stderr);
+    ::dup2(saved, 2);  // the pipe's last writer goes: the reader sees its end
+    ::close(saved);
+    reader.join();
+    ::close(fds[0]);
+    return text;
+}
+
+TEST(AutoplayRun, AFarmThatCannotBeWrittenAtTheEndExitsFiveSayingSo) {
+    test_support::TempFolder dir;
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.minutes = 0.2;
+    o.data_dir = dir.path();
+    int code = 0;
+    Outcome r;
+    r.err = StderrThroughAPipe([&] {
+        test_support::FileSizeLimit full_disk(64);  // every save and preference write fails
+        testing::internal::CaptureStdout();
+        code = app::run(o);
+        testing::internal::GetCapturedStdout();
+    });
+    EXPECT_EQ(code, app::exit_not_saved) << r.err;
+    EXPECT_NE(r.err.find("the farm could not be saved"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(dir.file("SaveGame.json")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
 }
 
 TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
@@ -202,16 +263,25 @@ TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
     struct Case {
         std::vector<std::string> args;
         std::string says;
+        int code;  // CLI11's 105 for a value its check refuses, 4 for options that do not go together
     };
     const Case cases[] = {
-        {{"--minutes", "-3"}, "--minutes"},
-        {{"--minutes", "0"}, "--minutes"},
-        {{"--minutes", "lots"}, "--minutes"},
-        {{"--report", dir.file("missing/report.json")}, "--report"},
-        {{"--report", dir.path()}, "is a folder"},
-        {{"--plot", dir.file("missing/plot.svg")}, "--plot"},
-        {{"--data-dir", dir.file("a-file")}, "--data-dir"},
-        {{"--screenshot", "x.png", "--report", dir.file("r.json")}, "--screenshot"},
+        {{"--minutes", "-3"}, "--minutes", 105},
+        {{"--minutes", "0"}, "--minutes", 105},
+        {{"--minutes", "lots"}, "--minutes", 105},
+        {{"--minutes", "nan"}, "--minutes: not a finite number", 105},
+        {{"--seconds", "nan"}, "--seconds: not a finite number", 105},
+        {{"--report", dir.file("missing/report.json")}, "--report", 4},
+        {{"--report", dir.path()}, "is a folder", 4},
+        {{"--plot", dir.file("missing/plot.svg")}, "--plot", 4},
+        {{"--data-dir", dir.file("a-file")}, "--data-dir", 4},
+        {{"--screenshot", "x.png", "--report", dir.file("r.json")}, "--screenshot", 4},
+        {{"--frames", "10", "--minutes", "1"}, "--frames and --minutes both give the run's length", 4},
+        {{"--frames", "10", "--seconds", "5"}, "--frames and --seconds", 4},
+        {{"--seconds", "5", "--minutes", "1"}, "--minutes and --seconds", 4},
+        {{"--data-dir", ""}, "--data-dir was given an empty value", 4},
+        {{"--report", ""}, "--report was given an empty value", 4},
+        {{"--plot", ""}, "--plot was given an empty value", 4},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv{"woldkeep", "--headless", "--autoplay"};
@@ -224,7 +294,7 @@ TEST(AutoplayOptions, BadFlagsAreRefusedNamingTheFlagWithANonZeroExit) {
         const auto code = app::parse_options(static_cast<int>(raw.size()), raw.data(), o);
         const std::string err = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
         ASSERT_TRUE(code.has_value()) << c.args[0] << " " << c.args[1];
-        EXPECT_NE(*code, 0) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(*code, c.code) << c.args[0] << " " << c.args[1];
         EXPECT_NE(err.find(c.says), std::string::npos) << err;
     }
 }

@@ -25,7 +25,7 @@ using test_support::CharacterScene;
 
 // A brain that writes down the lifecycle calls it receives.
 class RecordingBrain : public fw::CharacterBrain {
-public:
+  public:
     inline static std::vector<std::string> calls;
     void OnAwake(fw::CharacterControl* c) override { calls.push_back("awake " + c->scene_object().name()); }
     void FirstFrame() override { calls.push_back("first frame"); }
@@ -43,9 +43,9 @@ namespace {
 const std::pair<std::string, std::string> kRecording{
     "recording.json", R"({"id": "recording", "type": "Tests.RecordingBrain", "name": "Recording"})"};
 const std::pair<std::string, std::string> kRecordingVariation{
-    "recording-variation.json", R"({"id": "recording-variation", "type": "Tarnwick.ForgewellFramework.PlayerVariation",
+    "recording-variation.json",
+    R"({"id": "recording-variation", "type": "Tarnwick.ForgewellFramework.PlayerVariation",
       "name": "Recorded", "fields": {"brain": {"$asset": "recording"}}})"};
-
 
 TEST_F(CharacterScene, LifecycleReachesTheBrainCopyInOrder) {
     RecordingBrain::calls.clear();
@@ -61,9 +61,8 @@ TEST_F(CharacterScene, LifecycleReachesTheBrainCopyInOrder) {
     h.step();
     h.world().destroy(walker.scene_object());
     h.step();
-    EXPECT_EQ(RecordingBrain::calls,
-              (std::vector<std::string>{"awake Walker", "first frame", "physics", "frame", "physics", "frame",
-                                        "teardown"}));
+    EXPECT_EQ(RecordingBrain::calls, (std::vector<std::string>{"awake Walker", "first frame", "physics",
+                                                               "frame", "physics", "frame", "teardown"}));
 }
 
 TEST_F(CharacterScene, WithoutAVariationTheCharacterStaysIdle) {
@@ -89,7 +88,8 @@ TEST_F(CharacterScene, SetUpAddsTheCapacityAtTheCharactersLevelOnce) {
     auto& object = h.world().create_object("Herder");  // same name: same full-persistent level
     herder.Data()->capacityUpgrade.SetCurrentLevel(&herder, 1);
     auto& second = object.add_component<fw::ResourceHolder>();
-    object.add_component<fw::CharacterControl>().ManualAwake(db.get<fw::CharacterVariation>("herder-variation"));
+    object.add_component<fw::CharacterControl>().ManualAwake(
+        db.get<fw::CharacterVariation>("herder-variation"));
     EXPECT_EQ(second.MaxCapacity().GetResourceCount(white), 8);
 }
 
@@ -142,7 +142,8 @@ TEST_F(CharacterScene, CustomersWantARandomCountInTheirRangeAndAreNumbered) {
     }
     EXPECT_EQ(counts, (std::set<int>{2, 3, 4}));
     // The authored table is untouched by the customers' capacities.
-    auto pack = db.get<fw::CharacterVariation>("consumer-variation")->capacityUpgrade.GetOther<fw::ResourcePack>(0, "Capacity");
+    auto pack = db.get<fw::CharacterVariation>("consumer-variation")
+                    ->capacityUpgrade.GetOther<fw::ResourcePack>(0, "Capacity");
     EXPECT_EQ(pack.Pairs()[0]->quantity, 5);
 }
 
@@ -151,13 +152,19 @@ TEST_F(CharacterScene, ACustomerRangeOfEqualBoundsWantsExactlyThatMany) {
     auto* variation = db.get<fw::CharacterVariation>("consumer-variation");
     variation->capacityUpgrade.currentLevelNonPersistent = 1;  // MinMax (3, 3, 0)
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(Spawn("consumer-variation").get_component<fw::ResourceHolder>()->MaxCapacity().Pairs()[0]->quantity, 3);
+        EXPECT_EQ(Spawn("consumer-variation")
+                      .get_component<fw::ResourceHolder>()
+                      ->MaxCapacity()
+                      .Pairs()[0]
+                      ->quantity,
+                  3);
     EXPECT_EQ(h.world().find_by_name("Client-05") != nullptr, true);
     EXPECT_EQ(h.world().find_by_name("Client-100"), nullptr);
 }
 
 TEST_F(CharacterScene, ACustomerWithoutMinMaxKeepsItsCapacityAndLogsTheError) {
-    Build("", {{"plain-consumer.json", R"({"id": "plain-consumer", "type": "Tarnwick.ForgewellFramework.ConsumerVariation",
+    Build("", {{"plain-consumer.json",
+                R"({"id": "plain-consumer", "type": "Tarnwick.ForgewellFramework.ConsumerVariation",
                  "name": "Plain", "fields": {"capacityUpgrade": {"upgrade": {"$asset": "speed"}}}})"}});
     fw::CharacterControl& customer = Spawn("plain-consumer");
     EXPECT_TRUE(h.log().contains("Error finding MinMax capacity for customer", eng::log::Level::error));
@@ -176,6 +183,25 @@ TEST_F(CharacterScene, CharactersOfOneVariationHaveSeparateCopies) {
     EXPECT_EQ(a.Data()->movementSpeedUpgrade.GetCurrentValue<float>(&a), 9.0f);
     EXPECT_EQ(b.Data()->movementSpeedUpgrade.GetCurrentValue<float>(&b), 4.0f);
     EXPECT_EQ(a.scene_object().name(), "Spawned");  // helpers are not numbered
+}
+
+TEST_F(CharacterScene, SpawnedCharactersTakeTheirCopiesWithThemWhenDestroyed) {
+    Build();
+    h.step();
+    const std::size_t before = db.owned_count();
+    for (int i = 0; i < 40; ++i) {
+        fw::CharacterControl& customer = Spawn("consumer-variation");
+        EXPECT_EQ(db.owned_count(), before + 2);  // the variation and its brain
+        h.world().destroy(customer.scene_object());
+        h.step();
+    }
+    EXPECT_EQ(db.owned_count(), before);
+    // The released copies left the speed upgrade's listeners: a level change still reaches a live one.
+    fw::CharacterControl& survivor = Spawn("consumer-variation");
+    std::vector<float> speeds;
+    survivor.Data()->OnMoveSpeedChanged.add([&](float s) { speeds.push_back(s); });
+    db.get<Tarnwick::Upgrades::Upgrade>("speed")->IncreaseLevel();
+    EXPECT_EQ(speeds, (std::vector<float>{6}));
 }
 
 TEST_F(CharacterScene, SpeedLevelChangesRaiseTheNewSpeedOnEveryCopy) {

@@ -1,6 +1,7 @@
 #pragma once
 // A small farm for the buying tests: coins, a pad (or tile pad) with a price label, and the herder,
 // booted through the save loader so that a test can restart the game on the same save folder.
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "economy/buyable.h"
 #include "economy/currency.h"
 #include "engine/core/world.h"
+#include "engine/nrbf/nrbf.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/prefs.h"
 #include "engine/ui/text_label.h"
@@ -82,6 +84,22 @@ protected:
     void Exit(Buyable* pad) { pad->trigger->on_trigger_exit(Herder()); }
     int Coins() const { return coinsAsset->CurrentValue(); }
     static std::string Label(Buyable* pad) { return pad->priceUI->text; }
+
+    /// Rewrites the save file with some values changed, as a hand edit or an older build could
+    /// leave it (without the checksum a damaged file would have).
+    void RewriteSave(const std::vector<std::pair<std::string, std::string>>& changes) {
+        auto decoded = eng::nrbf::decode_string_pairs(eng::files::read_all_bytes(SavePath()));
+        ASSERT_TRUE(decoded.ok());
+        std::erase_if(decoded.pairs, [](const auto& p) {
+            return p.first == Tarnwick::SaveSystem::JsonBinarySaveSystem::ChecksumKey;
+        });
+        for (const auto& [key, value] : changes) {
+            auto at = std::find_if(decoded.pairs.begin(), decoded.pairs.end(), [&](const auto& p) { return p.first == key; });
+            ASSERT_NE(at, decoded.pairs.end()) << key;
+            at->second = value;
+        }
+        eng::files::write_all_bytes(SavePath(), eng::nrbf::encode_string_pairs(decoded.pairs));
+    }
 
     Currency* coinsAsset = nullptr;
 };

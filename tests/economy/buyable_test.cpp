@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,33 @@ TEST_F(BuyableTest, PartPaymentIsStoredAndResumedAfterARestart) {
     EXPECT_EQ(pad->CurrentCost(), 70);
     EXPECT_EQ(Label(pad), "70");
     EXPECT_EQ(Coins(), 0);
+}
+
+TEST_F(BuyableTest, AStoredRemainingCostThatIsNoPriceAsksTheFullPriceAgain) {
+    for (const char* bad : {"-1000", "abc", ""}) {
+        SCOPED_TRACE(bad);
+        // Each case from a new farm: the last case's save carries the coins it left.
+        std::filesystem::remove(SavePath());
+        std::filesystem::remove(folder.path() + "/prefs.json");
+        Start(0, BurstVisual(10, 0), Pad("Pad", 0, kBuyable, R"(, "defaultCost": 100)"));
+        const std::string key = PadOf("Pad")->currentCost->Key;
+        Quit();
+        RewriteSave({{key, bad}});
+        eng::prefs::wait_until_written();
+        std::filesystem::remove(folder.path() + "/prefs.json");  // the balance starts from 150 again
+        Start(150, BurstVisual(10, 0), Pad("Pad", 0, kBuyable, R"(, "defaultCost": 100)"));
+        Buyable* pad = PadOf("Pad");
+        EXPECT_EQ(pad->CurrentCost(), 100);
+        EXPECT_TRUE(run->h.log().contains("is not a price; the pad asks its full price 100 again",
+                                          eng::log::Level::warning));
+        int bought = 0;
+        pad->OnBought.add([&] { ++bought; });
+        Enter(pad);
+        run->h.step();
+        EXPECT_EQ(bought, 1);  // it can be bought again
+        EXPECT_EQ(Coins(), 50);
+        Quit();
+    }
 }
 
 TEST_F(BuyableTest, BoughtEventsComeOnceInOrderAndAPaidPadStaysQuiet) {

@@ -7,6 +7,7 @@
 
 #include "economy/buy_fixture.h"
 #include "economy/tile_buyer.h"
+#include "persistence/save.h"
 
 namespace {
 
@@ -71,6 +72,28 @@ TEST_F(TileTest, BuyingATileBuildsItAndOpensOnlyUnavailableNeighboursAcrossARest
     EXPECT_EQ(Look("T2"), "a");
     EXPECT_EQ(Look("T3"), "b");
     EXPECT_EQ(Look("T4"), "a");
+}
+
+TEST_F(TileTest, AStoredStateThatIsNoTileStateIsRepairedFromTheFarmAround) {
+    Start(20, buy_test::BurstVisual(1, 0), Farm());
+    Enter(PadOf<TileBuyer>("Pad"));
+    run->h.step();  // T1 built; T2 opened
+    auto key = [&](const char* name) { return T(name)->currentState->Key; };
+    const std::string t1 = key("T1"), t2 = key("T2"), t4 = key("T4");
+    Quit();
+    RewriteSave({{t1, "abc"}, {t2, ""}, {t4, "7"}});
+
+    Start(0, buy_test::BurstVisual(1, 0), Farm());
+    EXPECT_EQ(T("T1")->CurrentState(), TileState::Built);      // its pad was paid
+    EXPECT_EQ(T("T2")->CurrentState(), TileState::Available);  // the built T1 leads to it
+    EXPECT_EQ(T("T4")->CurrentState(), TileState::Available);
+    EXPECT_EQ(Look("T1"), "b");
+    EXPECT_EQ(Look("T2"), "a");
+    EXPECT_TRUE(run->h.log().contains("\"abc\" under \"" + t1 + "\" is not a tile state; it is now Built",
+                                      eng::log::Level::warning));
+    EXPECT_TRUE(run->h.log().contains("under \"" + t2 + "\" is not a tile state; it is now Available",
+                                      eng::log::Level::warning));
+    EXPECT_EQ(Tarnwick::SaveSystem::Save::GetString(t1), "2");  // written back: said once
 }
 
 TEST_F(TileTest, WritingTheSameStateDoesNothingAndStatesCycle) {

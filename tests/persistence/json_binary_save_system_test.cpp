@@ -25,6 +25,27 @@ using save_test::SaveTest;
 
 std::vector<std::uint8_t> Bytes(const std::string& path) { return files::read_all_bytes(path); }
 
+std::string Hex8(std::uint32_t v) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", v);
+    return text;
+}
+
+/// The table a binary save carries: its pairs without the closing checksum pair, which must be
+/// there and match.
+eng::nrbf::string_pairs TableInFile(const std::string& path) {
+    auto decoded = eng::nrbf::decode_string_pairs(Bytes(path));
+    EXPECT_TRUE(decoded.ok()) << decoded.error->to_string();
+    if (decoded.pairs.empty() || decoded.pairs.back().first != JsonBinarySaveSystem::ChecksumKey) {
+        ADD_FAILURE() << "no checksum pair at the end";
+        return decoded.pairs;
+    }
+    const std::string stored = decoded.pairs.back().second;
+    decoded.pairs.pop_back();
+    EXPECT_EQ(stored, Hex8(eng::nrbf::pairs_checksum(decoded.pairs)));
+    return decoded.pairs;
+}
+
 TEST_F(SaveTest, ValuesSurviveARestartThroughTheFile) {
     Boot();
     Save::SetInt("totalPurchases", -42);
@@ -74,9 +95,7 @@ TEST_F(SaveTest, NewInstallWritesOnlyAfterMoreThanThirtySecondsOfGameTime) {
     eng::time::set_time_scale(1.0f);
     r.h.run_seconds(0.2);
     ASSERT_TRUE(SaveExists());
-    const auto decoded = eng::nrbf::decode_string_pairs(Bytes(SavePath()));
-    ASSERT_TRUE(decoded.ok());
-    EXPECT_EQ(decoded.pairs, (eng::nrbf::string_pairs{{"PlayedSessions", "1"}}));
+    EXPECT_EQ(TableInFile(SavePath()), (eng::nrbf::string_pairs{{"PlayedSessions", "1"}}));
 }
 
 TEST_F(SaveTest, CheckpointWritesAtOnceAndRestartsThePeriod) {
@@ -108,8 +127,7 @@ TEST_F(SaveTest, DeleteAllEmptiesMemoryOnlyAndClearSaveDeletesTheFileOnly) {
     EXPECT_TRUE(run->h.log().contains(SavePath() + " already deleted.", eng::log::Level::info));
     EXPECT_EQ(Save::GetInt("b"), 2);
     Save::Checkpoint();  // restored from memory
-    const auto decoded = eng::nrbf::decode_string_pairs(Bytes(SavePath()));
-    EXPECT_EQ(decoded.pairs, (eng::nrbf::string_pairs{{"b", "2"}}));
+    EXPECT_EQ(TableInFile(SavePath()), (eng::nrbf::string_pairs{{"b", "2"}}));
 }
 
 TEST_F(SaveTest, LoggedOperationsNameTheFileAndShowTheTable) {
@@ -149,7 +167,10 @@ TEST_F(SaveTest, TheIndependentReaderFindsExactlyTheTablesPairsInOrder) {
     }
     const auto seen = eng::nrbf::from_readable_json(out);
     ASSERT_TRUE(seen.ok()) << out;
-    EXPECT_EQ(seen.pairs, (eng::nrbf::string_pairs{{"zeta", "3"}, {"mid", "0.5"}, {"", "empty key"}, {"alpha", "again"}}));
+    const eng::nrbf::string_pairs table{{"zeta", "3"}, {"mid", "0.5"}, {"", "empty key"}, {"alpha", "again"}};
+    eng::nrbf::string_pairs withChecksum = table;
+    withChecksum.emplace_back(JsonBinarySaveSystem::ChecksumKey, Hex8(eng::nrbf::pairs_checksum(table)));
+    EXPECT_EQ(seen.pairs, withChecksum);
     EXPECT_NE(out.find("Tarnwick.Utils.SerializableStrDict"), std::string::npos) << out;
 }
 
@@ -192,6 +213,68 @@ TEST_F(SaveTest, AnUndecodableSaveIsKeptAsideLoggedAndTheGameStartsEmpty) {
     }
 }
 
+TEST_F(SaveTest, ABitFlippedInsideAStringIsCaughtByTheChecksumAndTheSaveKeptAside) {
+    Boot();
+    Save::SetString("CoolString", "unlocked");
+    Save::SetInt("CoolInt", 1);
+    Quit();
+    std::vector<std::uint8_t> bytes = Bytes(SavePath());
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t at = text.find("unlocked");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 2] ^= 0x01;  // "unmocked": still a well-formed stream
+    ASSERT_TRUE(eng::nrbf::decode_string_pairs(bytes).ok());
+    files::write_all_bytes(SavePath(), bytes);
+
+    Boot();
+    EXPECT_FALSE(Save::HasKey("CoolString"));
+    const auto aside = FilesStartingWith("SaveGame.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(Bytes(aside[0]), bytes);
+    EXPECT_TRUE(run->h.log().contains("does not match its contents", eng::log::Level::error));
+}
+
+TEST_F(SaveTest, ASaveWithoutChecksumIsReadAndTheNextWriteAddsOne) {
+    files::write_all_bytes(SavePath(), eng::nrbf::encode_string_pairs({{"CoolInt", "5"}}));
+    Boot();
+    EXPECT_EQ(Save::GetInt("CoolInt"), 5);
+    EXPECT_FALSE(Save::HasKey(std::string(JsonBinarySaveSystem::ChecksumKey)));  // only in the file
+    Save::SetString(std::string(JsonBinarySaveSystem::ChecksumKey), "0");        // refused
+    EXPECT_TRUE(run->h.log().contains("checksum key", eng::log::Level::error));
+    Quit();
+    EXPECT_EQ(TableInFile(SavePath()), (eng::nrbf::string_pairs{{"CoolInt", "5"}}));
+    EXPECT_TRUE(FilesStartingWith("SaveGame.json.corrupt-").empty());
+}
+
+TEST_F(SaveTest, ASaveFileBeyondTheLimitIsKeptAsideUnread) {
+    {
+        std::ofstream big(SavePath(), std::ios::binary);
+        big.seekp(static_cast<std::streamoff>(JsonBinarySaveSystem::MaxFileBytes));  // a sparse file: no time to write
+        big.put('\0');
+    }
+    Boot();
+    const auto aside = FilesStartingWith("SaveGame.json.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(std::filesystem::file_size(aside[0]), JsonBinarySaveSystem::MaxFileBytes + 1);
+    EXPECT_TRUE(run->h.log().contains("more than the 16 MiB a save may have", eng::log::Level::error));
+    // The store never writes what it could not read back.
+    JsonBinarySaveSystem& store = run->store();
+    store.SetStringLocal("huge", std::string(JsonBinarySaveSystem::MaxFileBytes, 'x'));
+    EXPECT_FALSE(store.Write());
+    EXPECT_NE(store.LastWriteError().find("more than the 16 MiB"), std::string::npos) << store.LastWriteError();
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(SaveTest, TemporaryFilesOfAKilledWriterAreRemovedOnLoad) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string leftover = SavePath() + ".tmp-" + std::to_string(gone) + "-0";
+    files::write_all_text(leftover, "half a save");
+    Boot();
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+}
+
 TEST_F(SaveTest, AProcessKilledWhileWritingNeverLeavesASaveThatFailsToLoad) {
     Boot();
     Save::SetString("generation", "0");
@@ -214,13 +297,12 @@ TEST_F(SaveTest, AProcessKilledWhileWritingNeverLeavesASaveThatFailsToLoad) {
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        const auto decoded = eng::nrbf::decode_string_pairs(Bytes(SavePath()));
-        ASSERT_TRUE(decoded.ok()) << decoded.error->to_string();
-        ASSERT_FALSE(decoded.pairs.empty());
-        EXPECT_EQ(decoded.pairs[0].first, "generation");
-        const std::string gen = decoded.pairs[0].second;
-        for (std::size_t i = 1; i < decoded.pairs.size(); ++i) ASSERT_EQ(decoded.pairs[i].second, gen);
-        EXPECT_EQ(decoded.pairs.size(), gen == "0" ? 1u : 1u + 200u * std::stoul(gen));
+        const eng::nrbf::string_pairs pairs = TableInFile(SavePath());
+        ASSERT_FALSE(pairs.empty());
+        EXPECT_EQ(pairs[0].first, "generation");
+        const std::string gen = pairs[0].second;
+        for (std::size_t i = 1; i < pairs.size(); ++i) ASSERT_EQ(pairs[i].second, gen);
+        EXPECT_EQ(pairs.size(), gen == "0" ? 1u : 1u + 200u * std::stoul(gen));
     }
     Boot();  // leftover temporary files of killed writers do not disturb the next run
     EXPECT_TRUE(Save::HasKey("generation"));

@@ -165,7 +165,18 @@ TEST_F(Data, BrokenFilesAreRefusedWithFileAndPath) {
         {"dangling local",
          R"({"scene": "S", "objects": [{"components": [{"type": "Test.Mover", "fields": {"target": [0,0,0], "buddy": {"$ref": "q"}}}]}]})",
          "$.objects[0].components[0].fields.buddy", "no object with id 'q'"},
-        {"bad json", R"({"id": )", "$", "invalid JSON"},
+        {"bad json", R"({"id": )", "$.id", "invalid JSON"},
+        {"number beyond a double", R"({"id": "x", "type": "Test.Palette", "name": "X", "fields": {"speed": 1e999}})",
+         "$.fields.speed", "number out of range: 1e999"},
+        {"number beyond a float", R"({"id": "x", "type": "Test.Palette", "name": "X", "fields": {"speed": 1e300}})",
+         "$.fields.speed", "number out of range"},
+        {"number beyond a list index",
+         R"({"id": "x", "type": "Test.Palette", "name": "X", "fields": {"pairs": [{"amount": 1}, {"amount": -1e400}]}})",
+         "$.fields.pairs[1].amount", "number out of range"},
+        {"integer beyond int", R"({"id": "x", "type": "Test.Palette", "name": "X", "fields": {"pairs": [{"amount": 2147483648}]}})",
+         "$.fields.pairs[0].amount", "integer out of range"},
+        {"enum beyond int", R"({"id": "x", "type": "Test.Palette", "name": "X", "fields": {"colour": 1e100}})",
+         "$.fields.colour", "whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

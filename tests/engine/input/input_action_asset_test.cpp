@@ -218,6 +218,7 @@ TEST(InputActionAsset, BrokenDocumentsAreRefusedNamingPathAndProblem) {
     };
     const Case cases[] = {
         {"{\"maps\": [", "input actions 'platform.json': not valid JSON"},
+        {"{\"maps\": [{\"name\": 1e999}]}", "input actions 'platform.json': not valid JSON: $.maps[0].name: number out of range"},
         {"[]", "input actions 'platform.json': expected an object, found array"},
         {"{\"name\": \"X\"}", "input actions 'platform.json': missing array \"maps\""},
         {with("\"path\": \"<Keyboard>/w\"", "\"path\": \"<Keyboard>/ww\""),

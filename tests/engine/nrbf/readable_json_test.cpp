@@ -71,6 +71,10 @@ TEST(ReadableJson, BadText_NamesThePathOrOffset) {
         EXPECT_NE(r.error->message.find(c.message), std::string::npos) << c.text << ": " << r.error->message;
         EXPECT_FALSE(r.error->offset.has_value()) << c.text;
     }
+    const auto huge = from_readable_json(R"({"Pairs": [{"Key": "a", "Value": "1"}, {"Key": "b", "Value": 1e999}]})");
+    ASSERT_FALSE(huge.ok());
+    EXPECT_NE(huge.error->message.find("$.Pairs[1].Value: number out of range: 1e999"), std::string::npos)
+        << huge.error->message;
     const auto syntax = from_readable_json("{\"Pairs\": [,]}");
     ASSERT_FALSE(syntax.ok());
     EXPECT_NE(syntax.error->message.find("not valid JSON"), std::string::npos) << syntax.error->message;

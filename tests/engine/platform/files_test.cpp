@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
 
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace files = eng::files;
+using test_support::FileSizeLimit;
 using test_support::TempFolder;
 
 // Names in the folder other than `keep`: leftovers such as temporary files.
@@ -23,25 +28,6 @@ std::vector<std::string> others(const std::string& folder, const std::string& ke
     return names;
 }
 
-// Caps the size of files this process may write, for as long as it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);  // a short write instead of a signal
-        rlimit capped = saved_;
-        capped.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &capped);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*old_handler_)(int);
-};
 
 TEST(Files, TextAndBytesRoundTripUnchanged) {
     TempFolder dir;
@@ -88,6 +74,61 @@ TEST(Files, WriteFileAtomic_OverAFolderFailsAndRemovesTheTemporaryFile) {
     std::filesystem::create_directory(dir.file("taken"));
     EXPECT_THROW(files::write_file_atomic(dir.file("taken"), std::string_view("x")), files::FileError);
     EXPECT_TRUE(others(dir.path(), "taken").empty());
+}
+
+TEST(Files, WriteFileAtomic_WritesThroughALinkAndKeepsIt) {
+    TempFolder dir, elsewhere;
+    const std::string real = elsewhere.file("SaveGame.json");
+    files::write_all_text(real, "old");
+    std::filesystem::create_symlink(real, dir.file("SaveGame.json"));
+    // A relative link to a link: both stay, the file at the end of the chain is replaced.
+    std::filesystem::create_symlink("SaveGame.json", dir.file("again.json"));
+    files::write_file_atomic(dir.file("again.json"), std::string_view("new"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("SaveGame.json")));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("again.json")));
+    EXPECT_EQ(files::read_all_text(real), "new");
+    EXPECT_TRUE(others(elsewhere.path(), "SaveGame.json").empty());
+    // A dangling link gets its file.
+    std::filesystem::create_symlink(elsewhere.file("prefs.json"), dir.file("prefs.json"));
+    files::write_file_atomic(dir.file("prefs.json"), std::string_view("{}"));
+    EXPECT_EQ(files::read_all_text(elsewhere.file("prefs.json")), "{}");
+}
+
+TEST(Files, WriteFileAtomic_NeverReplacesAPipeOrDevice) {
+    TempFolder dir;
+    ASSERT_EQ(::mkfifo(dir.file("report.json").c_str(), 0644), 0);
+    std::filesystem::create_symlink(dir.file("report.json"), dir.file("link.json"));
+    for (const char* name : {"report.json", "link.json"}) {
+        try {
+            files::write_file_atomic(dir.file(name), std::string_view("x"));
+            ADD_FAILURE() << name << " was replaced";
+        } catch (const files::FileError& e) {
+            EXPECT_NE(e.reason().find("not a regular file"), std::string::npos) << e.what();
+            EXPECT_EQ(e.path(), dir.file(name));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("report.json")));
+    EXPECT_EQ(others(dir.path(), "report.json"), std::vector<std::string>{"link.json"});
+}
+
+TEST(Files, StaleTemporariesOfGoneProcessesAreRemoved) {
+    TempFolder dir;
+    files::write_all_text(dir.file("SaveGame.json"), "save");
+    // A process that has exited: its pid is free (until reused, which a test cannot rule out, so
+    // the child is reaped right here and its pid checked again).
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    ASSERT_NE(::kill(gone, 0), 0);
+    const std::string stale = dir.file("SaveGame.json.tmp-" + std::to_string(gone) + "-3");
+    const std::string mine = dir.file("SaveGame.json.tmp-" + std::to_string(::getpid()) + "-9");
+    const std::string running = dir.file("SaveGame.json.tmp-1-0");  // init never goes
+    const std::string other = dir.file("prefs.json.tmp-" + std::to_string(gone) + "-0");
+    for (const std::string& p : {stale, mine, running, other}) files::write_all_text(p, "half");
+    EXPECT_EQ(files::remove_stale_temporaries(dir.file("SaveGame.json")), std::vector<std::string>{stale});
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    for (const std::string& p : {mine, running, other}) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    EXPECT_TRUE(files::remove_stale_temporaries(dir.file("nothing-here")).empty());
 }
 
 TEST(Files, ErrorsNameThePathAndTheReason) {

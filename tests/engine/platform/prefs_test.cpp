@@ -142,6 +142,7 @@ TEST_F(Prefs, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         R"({"version": 2, "int": {}})",                        // a format we do not know
         R"({"ints": {"a": 1}})",                               // unknown section
         R"({"float": {"a": 1e39}})",                           // beyond float
+        R"({"float": {"a": 1e999}})",                          // beyond double
         "{\"string\": {\"a\": \"\xFF\"}}",                     // bad UTF-8
     };
     for (const char* text : corrupt) {
@@ -165,6 +166,27 @@ TEST_F(Prefs, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         restart();
         EXPECT_EQ(prefs::get_int("a"), 5);
     }
+}
+
+TEST_F(Prefs, SizesAreBounded) {
+    // A file past the limit is moved aside unread.
+    files::write_all_text(file(), "{\"string\": {\"a\": \"" + std::string(prefs::max_file_bytes, 'x') + "\"}}");
+    eng::log::Capture capture;
+    EXPECT_FALSE(prefs::has_key("a"));
+    ASSERT_EQ(corrupt_files().size(), 1u);
+    EXPECT_TRUE(capture.contains("MiB the store reads", eng::log::Level::error));
+
+    // A text past the limit is refused and the entry stays as it was; the file stays small.
+    prefs::set_string("order", "2-0-3-1");
+    prefs::set_string("order", std::string(prefs::max_text_bytes + 1, 'y'));
+    prefs::set_int(std::string(prefs::max_text_bytes + 1, 'k'), 1);
+    EXPECT_TRUE(capture.contains("\"order\": 65537 bytes, more than the 64 KiB", eng::log::Level::error));
+    EXPECT_EQ(prefs::get_string("order"), "2-0-3-1");
+    prefs::set_string("order", std::string(prefs::max_text_bytes, 'z'));  // at the limit: stored
+    prefs::flush();
+    prefs::wait_until_written();
+    EXPECT_LT(std::filesystem::file_size(file()), 2 * prefs::max_text_bytes);
+    EXPECT_EQ(prefs::write_error(), "");
 }
 
 TEST_F(Prefs, SecondCorruptionInTheSameSecondGetsItsOwnName) {
