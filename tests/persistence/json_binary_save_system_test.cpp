@@ -139,7 +139,7 @@ TEST_F(SaveTest, TheIndependentReaderFindsExactlyTheTablesPairsInOrder) {
     Save::Checkpoint();
 
     const std::string script =
-        (std::filesystem::path(__FILE__).parent_path().parent_path() / "engine/nrbf/nrbf_dump.py").string();
+        (std::filesystem::path(WK_TEST_DATA_DIR).parent_path() / "engine/nrbf/nrbf_dump.py").string();
     const std::string command = "python3 '" + script + "' '" + SavePath() + "' 2>&1";
     std::string out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {

@@ -47,7 +47,8 @@ DumpOutput run_dump(const fs::path& python, const std::vector<std::uint8_t>& byt
     const fs::path file = fs::temp_directory_path() / ("wk_nrbf_dump_" + std::to_string(::getpid()) + ".bin");
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const fs::path script = fs::path(__FILE__).parent_path() / "nrbf_dump.py";
+    // The test data folder is an absolute path; __FILE__ can be relative to the build folder.
+    const fs::path script = fs::path(WK_TEST_DATA_DIR).parent_path() / "engine/nrbf/nrbf_dump.py";
     const std::string command = quoted(python) + " " + quoted(script) + " " + quoted(file) + " 2>&1";
     DumpOutput out;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
