@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/log.h"
 #include "engine/render/camera.h"
+#include "engine/window/debug_console_panel.h"
 
 namespace eng::window {
 namespace {
@@ -74,6 +75,7 @@ void SceneDrawer::draw(World& world, Renderer& renderer, Overlay& overlay) {
             overlay.text(text_anchor(item), *item.text, item.colour, item.text_pixels, to_overlay_align(item.align));
         }
     }
+    draw_debug_console(overlay);
     overlay.end_frame();
 }
 
