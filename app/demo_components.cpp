@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/data/bound_event_codec.h"
 #include "engine/data/fields.h"
 #include "engine/event/method_registry.h"
 #include "engine/platform/log.h"
@@ -10,6 +11,7 @@
 #include "engine/routine/routine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "foundation/state_machine.h"
 
 namespace demo {
 
@@ -112,6 +114,33 @@ public:
     }
 };
 
+/// A mood of the demo: a state whose entry logs and names itself on the mood label.
+class MoodState : public Tarnwick::Utils::States::State {
+public:
+    std::string caption = "calm";
+    void OnEnter() override { eng::log::info("[Mood] now " + caption); }
+};
+
+/// Shows the current state of `machine` on `label`; `Next` activates the state after it.
+class MoodLabel : public eng::Component {
+public:
+    eng::Ref<eng::ui::TextLabel> label;
+    eng::Ref<Tarnwick::Utils::States::StateMachine> machine;
+    void Next() {
+        auto* m = machine.get();
+        if (m == nullptr || m->States().empty()) return;
+        const auto& states = m->States();
+        std::size_t i = 0;
+        while (i < states.size() && states[i].get() != m->Current()) ++i;
+        m->Active(states[(i + 1) % states.size()].get());
+    }
+    void on_late_frame() override {
+        auto* m = machine.get();
+        auto* mood = m ? dynamic_cast<MoodState*>(m->Current()) : nullptr;
+        if (label && mood) label->set_text("Mood: " + mood->caption);
+    }
+};
+
 }  // namespace demo
 
 WK_COMPONENT(demo::ValueCaption, "Demo.ValueCaption") {
@@ -135,6 +164,15 @@ WK_COMPONENT(demo::ClickLogger, "Demo.ClickLogger") {
     f.field("caption", &demo::ClickLogger::caption);
 }
 WK_EXPOSE(demo::ClickLogger, LogClick);
+WK_ASSET(demo::MoodState, "Demo.MoodState") {
+    f.base<Tarnwick::Utils::States::State>();
+    f.field("caption", &demo::MoodState::caption);
+}
+WK_COMPONENT(demo::MoodLabel, "Demo.MoodLabel") {
+    f.field("label", &demo::MoodLabel::label);
+    f.field("machine", &demo::MoodLabel::machine);
+}
+WK_EXPOSE(demo::MoodLabel, Next);
 WK_COMPONENT(demo::FillPulse, "Demo.FillPulse") { f.field("period", &demo::FillPulse::period); }
 WK_COMPONENT(demo::BlendPulse, "Demo.BlendPulse") {
     f.field("index", &demo::BlendPulse::index);

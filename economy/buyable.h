@@ -58,6 +58,8 @@ public:
     void SetDefaultCost(int cost) { defaultCost = cost; }
     /// Shows "MAX" on the label, if any.
     void SetMax();
+    /// Pays the remaining cost at once, free of charge (a developer's cheat): bought as if paid.
+    void BuyNow() { UpdatePrice(-CurrentCost()); }
 
     void on_create() override;
     void on_start() override;

@@ -36,6 +36,7 @@ void BuyableUpgrade::RaiseLevel() {
         return;
     }
     asset->IncreaseLevel();
+    OnAnyUpgradeRaised.raise(asset);
     // The next level is sold on the same pad; at the last level there is nothing left to sell.
     if (const int price = NextPrice(); price > 0) {
         SetCost(price);

@@ -14,6 +14,9 @@ public:
 
     Upgrades::InstanceUpgrade& Upgrade() { return upgrade; }
 
+    /// Any pad raised its upgrade's level (after the raise): the upgrade asset.
+    inline static eng::StaticEvent<Upgrades::Upgrade*> OnAnyUpgradeRaised;
+
     void on_create() override;
     void on_start() override;
     void on_destroy() override;

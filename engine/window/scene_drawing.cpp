@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/text/fonts.h"
 #include "engine/window/ui_drawing.h"
+#include "engine/window/debug_console_panel.h"
 
 namespace eng::window {
 
@@ -47,6 +48,7 @@ void SceneDrawer::draw_overlay(World& world, Overlay& overlay, bool with_camera)
         draw_world_labels(overlay, labels_);
     }
     draw_ui_items(overlay, items_);
+    draw_debug_console(overlay);
     overlay.end_frame();
 }
 

@@ -1,0 +1,97 @@
+#include "foundation/fps_counter.h"
+
+#include "engine/core/world.h"
+#include "engine/data/fields.h"
+#include "engine/platform/app_info.h"
+#include "engine/platform/number_format.h"
+#include "engine/platform/static_registry.h"
+#include "engine/time/clock.h"
+#include "engine/ui/text_label.h"
+
+namespace Tarnwick::Utils::FPS {
+
+namespace {
+const bool resetRegistered [[maybe_unused]] =
+    (eng::static_registry::add([] { FPSCounter::instance.reset(); }), true);
+}
+
+float FPSCounter::AverageFPS() {
+    return instance ? instance->average : 0.0f;
+}
+float FPSCounter::CurrentFPS() {
+    return instance ? instance->fps : 0.0f;
+}
+bool FPSCounter::IsStopped() {
+    return instance ? instance->isStopped : true;
+}
+void FPSCounter::Toggle() {
+    if (instance) instance->isStopped = !instance->isStopped;
+}
+void FPSCounter::Stop() {
+    if (instance) instance->isStopped = true;
+}
+void FPSCounter::Continue() {
+    if (instance) instance->isStopped = false;
+}
+
+void FPSCounter::ChangeScene(const std::string&, const std::string&) {
+    allFrameTimes.clear();
+    sum = 0;
+}
+
+void FPSCounter::on_create() {
+    if (instance && instance.get() != this) {
+        eng::World::current().destroy(*this);
+        return;
+    }
+    instance = this;
+    eng::World::current().keep_across_loads(scene_object());
+    eng::Ref<FPSCounter> self = this;
+    // The world keeps its listeners for its lifetime; a destroyed counter's listener does nothing.
+    eng::World::current().on_active_scene_changed.push_back(
+        [self](const std::string& a, const std::string& b) {
+            if (FPSCounter* c = self.get()) c->ChangeScene(a, b);
+        });
+    version = "V " + std::string(eng::app_info::version());
+}
+
+void FPSCounter::on_frame() {
+    if (instance.get() != this || isStopped || eng::time::time() < initializationIgnoreTime) return;
+    const float dt = eng::time::unscaled_delta_time();
+    if (dt <= 0) return;
+    const float now = eng::time::running_clock().unscaled_time();
+    if (now > lastFpsUpdate + updateFPSInterval) {
+        lastFpsUpdate = now;
+        fps = 1.0f / dt;
+        fpsDisplay = "FPS: " + eng::text::format_custom(fps, "00.0");
+    }
+    allFrameTimes.push_back(1.0f / dt);
+    while (static_cast<int>(allFrameTimes.size()) > limitForAverage && !allFrameTimes.empty())
+        allFrameTimes.pop_front();
+    sum = 0;
+    for (float f : allFrameTimes)
+        sum += f;
+    average = allFrameTimes.empty() ? 0.0f : sum / static_cast<float>(allFrameTimes.size());
+    averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");
+}
+
+void FPSCounter::on_late_frame() {
+    if (instance.get() != this) return;
+    if (eng::ui::TextLabel* label = uiText.get())
+        label->set_text(fpsDisplay + "\n" + averageDisplay + "\n" + version);
+}
+
+void FPSCounter::on_destroy() {
+    if (instance.get() == this) instance.reset();
+}
+
+}  // namespace Tarnwick::Utils::FPS
+
+WK_COMPONENT(Tarnwick::Utils::FPS::FPSCounter, "Tarnwick.Utils.FPS.FPSCounter") {
+    using Tarnwick::Utils::FPS::FPSCounter;
+    f.field("hideUI", &FPSCounter::hideUI);
+    f.field("uiText", &FPSCounter::uiText);
+    f.field("initializationIgnoreTime", &FPSCounter::initializationIgnoreTime);
+    f.field("updateFPSInterval", &FPSCounter::updateFPSInterval);
+    f.field("limitForAverage", &FPSCounter::limitForAverage);
+}

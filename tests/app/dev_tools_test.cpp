@@ -1,0 +1,161 @@
+// The developer tools of the default farm: each cheat through its key, the console's log and
+// commands, and a build without cheats.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "economy/currency.h"
+#include "economy/tile.h"
+#include "engine/data/asset_database.h"
+#include "engine/input/devices.h"
+#include "engine/input/keyboard.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/log.h"
+#include "engine/testing/harness.h"
+#include "engine/time/clock.h"
+#include "engine/ui/debug_console_model.h"
+#include "engine/window/offscreen_window.h"
+#include "engine/window/scene_view.h"
+#include "engine/window/screenshot.h"
+#include "foundation/hacker_helper.h"
+#include "game/wool_color_manager.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using eng::input::Key;
+
+struct FarmDevTools : ::testing::Test {
+    test_support::TempFolder dir;
+    std::unique_ptr<eng::testing::Harness> h;
+    std::unique_ptr<eng::AssetDatabase> db;
+
+    void SetUp() override {
+        eng::log::set_min_level(eng::log::Level::info);
+        eng::set_persistent_data_path(dir.path());
+        h = std::make_unique<eng::testing::Harness>();
+        db = std::make_unique<eng::AssetDatabase>(h->world());
+        db->load_folder(WK_CONTENT_DIR);
+        db->build_scene("Farm");
+        h->step(3);
+    }
+    void TearDown() override {
+        eng::time::set_time_scale(1);
+        h->shutdown();
+    }
+    void Press(Key key) {
+        eng::input::keyboard().press(key);
+        h->step(1);
+        eng::input::keyboard().release(key);
+        h->step(1);
+    }
+    int Coins() { return db->get<Tarnwick::Bank::Currency>("coins")->CurrentValue(); }
+    int BuiltTiles() {
+        std::vector<Tarnwick::ForgewellFramework::Tile*> tiles;
+        h->world().find_all(tiles);
+        int n = 0;
+        for (auto* t : tiles)
+            if (t->CurrentState() == Tarnwick::ForgewellFramework::TileState::Built) ++n;
+        return n;
+    }
+};
+
+TEST_F(FarmDevTools, KeyOneAddsAThousandCoinsAndLogsTheCheat) {
+    const int before = Coins();
+    Press(Key::digit1);
+    EXPECT_EQ(Coins(), before + 1000);
+    EXPECT_TRUE(h->log().contains("HackHelper: MoreCurrency", eng::log::Level::info));
+}
+
+TEST_F(FarmDevTools, KeyTwoUnlocksTheBlackAndPurpleWool) {
+    using Tarnwick::Woldkeep::SheepTag;
+    using Tarnwick::Woldkeep::WoolColorManager;
+    ASSERT_FALSE(WoolColorManager::HaveUnlockedColorOfSheep(SheepTag::Purple));
+    Press(Key::digit2);
+    EXPECT_TRUE(WoolColorManager::HaveUnlockedColorOfSheep(SheepTag::Black));
+    EXPECT_TRUE(WoolColorManager::HaveUnlockedColorOfSheep(SheepTag::Purple));
+}
+
+TEST_F(FarmDevTools, KeyThreeStepsTheTimeScaleRoundItsList) {
+    std::vector<float> seen;
+    for (int i = 0; i < 4; ++i) {
+        Press(Key::digit3);
+        seen.push_back(eng::time::time_scale());
+    }
+    EXPECT_EQ(seen, (std::vector<float>{2, 4, 8, 1}));
+}
+
+TEST_F(FarmDevTools, KeyFourBuysTheNextTileAndTheFarmCountsItAsBought) {
+    const int built = BuiltTiles();
+    Press(Key::digit4);
+    h->step(2);
+    EXPECT_EQ(BuiltTiles(), built + 1);
+}
+
+TEST_F(FarmDevTools, TheConsoleOpensAndClosesWithItsKeyAndListsTheCheatsAndTheLog) {
+    auto& console = eng::ui::debug::console();
+    EXPECT_FALSE(console.open);
+    Press(Key::digit0);
+    EXPECT_TRUE(console.open);
+    eng::log::warning("a warning for the console");
+    ASSERT_FALSE(console.lines().empty());
+    EXPECT_EQ(console.lines().front().text, "a warning for the console");
+    console.show_warnings = false;
+    EXPECT_FALSE(console.passes(console.lines().front()));
+    std::vector<std::string> names;
+    for (const auto& c : console.commands())
+        names.push_back(c.name + " " + c.key);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"MoreCurrency 1", "Unlock 2", "TimeScale 3", "BuyNextTile 4"}));
+    const int before = Coins();
+    EXPECT_TRUE(console.run("MoreCurrency"));
+    EXPECT_EQ(Coins(), before + 1000);
+    Press(Key::digit0);
+    EXPECT_FALSE(console.open);
+}
+
+TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
+    std::unique_ptr<eng::window::SceneView> view;
+    try {
+        view = std::make_unique<eng::window::SceneView>(
+            h->world(), eng::window::SceneViewSettings{.window = {.title = "test",
+                                                                  .width = 540,
+                                                                  .height = 960,
+                                                                  .resizable = false,
+                                                                  .mode = eng::window::WindowMode::offscreen},
+                                                       .sound = false});
+        wk_test::keep_gl_driver_loaded();
+    } catch (const eng::window::Error& e) {
+        FAIL() << "no offscreen OpenGL window: " << e.what();
+    }
+    view->handle_events();
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto press = [&](SDL_Scancode code) {
+        for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.windowID = id;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode = code;
+            ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+            view->frame(1.0 / 30.0);
+        }
+    };
+    auto& console = eng::ui::debug::console();
+    ASSERT_FALSE(console.open);
+    press(SDL_SCANCODE_0);
+    EXPECT_TRUE(console.open);
+    for (int i = 0; i < 3; ++i)
+        view->frame(1.0 / 30.0);  // drawn over the farm
+    if (const char* shot = std::getenv("WK_CONSOLE_SHOT")) eng::window::save_screenshot(view->window(), shot);
+    press(SDL_SCANCODE_1);  // cheats still work while it is open
+    EXPECT_TRUE(h->log().contains("HackHelper: MoreCurrency", eng::log::Level::info));
+    press(SDL_SCANCODE_0);
+    EXPECT_FALSE(console.open);
+    view.reset();
+}
+
+}  // namespace
