@@ -9,6 +9,7 @@
 #include "app/play_modes.h"
 #include "app/run_recorder.h"
 #include "app/save_folder.h"
+#include "app/start_tapper.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/input/input_step.h"
@@ -41,7 +42,9 @@ std::string pick_scene(const eng::World& world, const eng::AssetDatabase& assets
             std::cerr << "woldkeep: content/project.json lists no scenes\n";
             return {};
         }
-        scene = world.project().build_scenes.front();
+        const auto& build = world.project().build_scenes;
+        // The splash leads into the next scene of the build list; skipping it starts there.
+        scene = options.skip_splash && build.size() > 1 ? build[1] : build.front();
     }
     if (!assets.has_scene(scene)) {
         std::cerr << "woldkeep: no scene named '" << scene << "'\n";
@@ -135,8 +138,16 @@ int run(const Options& given) {
         eng::Ref<RunRecorder> recorder;
         if (reporting) {
             eng::SceneObject& player = world.create_object("Autoplay");
+            // The player plays on from the splash into the farm.
+            world.keep_across_loads(player);
             if (reporting) recorder = &player.add_component<RunRecorder>();
             if (options.autoplay) player.add_component<autoplay::AutoplayBot>();
+        }
+        if (!options.autoplay && (options.headless || fallback)) {
+            // Nobody taps in a batch run: a stand-in player taps through the start screens.
+            eng::SceneObject& tapper = world.create_object("StartTapper");
+            world.keep_across_loads(tapper);
+            tapper.add_component<StartTapper>();
         }
         const auto started = std::chrono::steady_clock::now();
         code = play(world, options, scene, fallback);

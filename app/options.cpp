@@ -42,6 +42,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
     cli.add_flag("--autoplay", out.autoplay, "A bot plays through the touchscreen, as a player would");
     cli.add_option("--report", out.report, "Write the run's progression report (JSON) to this file");
     cli.add_option("--plot", out.plot, "Write coins, wool and tiles over game time (SVG) to this file");
+    cli.add_flag("--skip-splash", out.skip_splash, "Start at the level flow, past the splash screen");
     cli.add_flag("--reset", out.reset, "Start a new farm: remove the save file and preferences of the data folder");
     try {
         cli.parse(argc, argv);

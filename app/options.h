@@ -23,6 +23,7 @@ struct Options {
     std::string report;            // write the run's progression report (JSON) here
     std::string plot;              // write the counters over game time (SVG) here
     bool reset = false;            // start a new farm: remove the save and the preference store first
+    bool skip_splash = false;      // start at the second scene of the build list (the level flow)
 };
 
 /// Parses the command line. Returns an exit code when the program should stop now (help shown, or

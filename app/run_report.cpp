@@ -30,6 +30,7 @@ std::string RunReport::ToJson() const {
     j["coins_balance"] = coins_balance;
     j["tiles_bought"] = tiles_bought;
     j["upgrades_bought"] = upgrades_bought;
+    j["levels_started"] = levels_started;
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;

@@ -44,6 +44,7 @@ struct RunReport {
     long long coins_balance = 0;
     int tiles_bought = 0;
     int upgrades_bought = 0;
+    int levels_started = 0;
     Snapshot start, end;
     std::vector<Moment> timeline;
     std::vector<Sample> samples;
