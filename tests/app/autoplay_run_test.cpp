@@ -92,6 +92,23 @@ TEST(AutoplayRun, TheReportHoldsEveryCounterAndATimelineOfFirstsInGameTimeOrder)
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
+TEST(AutoplayRun, ANewFarmPassesTheSplashAndTapToPlayStartsTheLevelOnceAndStoresTheLevelKeys) {
+    test_support::TempFolder dir;
+    const Outcome r = Play(dir.path(), 2.0, 1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report["levels_started"], 1);
+    const json prefs = json::parse(ReadText(fs::path(dir.path()) / "prefs.json"));
+    for (const char* key : {"Tarnwick.Levels.LevelNumber", "Tarnwick.Levels.LevelNumberInChapter",
+                            "Tarnwick.Levels.ChapterNumber", "Tarnwick.Levels.ChapterNumberInList"})
+        EXPECT_EQ(prefs["int"].value(key, -1), 0) << key;
+    // The level starts with the bot's tap, a few seconds in, after the splash.
+    double startedAt = -1;
+    for (const json& m : r.report["timeline"])
+        if (m["event"] == "level_started") startedAt = m["t"].get<double>();
+    EXPECT_GT(startedAt, 2.0);
+    EXPECT_LT(startedAt, 6.0);
+}
+
 TEST(AutoplayRun, TwentyMinutesOfANewFarmQueueShearServeAndBuyAndTheCountersAgree) {
     test_support::TempFolder dir;
     const Outcome r = Play(dir.path(), 20.0, 1);

@@ -1,0 +1,59 @@
+#include "input/steering_input.h"
+
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/world.h"
+#include "engine/data/fields.h"
+#include "input/input_movement.h"
+#include "input/joystick_input_manager_new_input_system.h"
+
+namespace Tarnwick::Inputs {
+
+glm::vec2 SteeringInput::Value() const {
+    const InputMovement* m = movement.get();
+    return m != nullptr && m->is_active_and_enabled() ? direction_ : glm::vec2(0.0f);
+}
+
+glm::vec2 SteeringInput::Direction() {
+    if (const JoystickMovementInputStrategy* joystick = JoystickInputManagerNewInputSystem::Joystick()) {
+        const glm::vec2 v = joystick->NormalizedDeltaVector2();
+        if (glm::dot(v, v) > 1e-10f) return v;
+    }
+    eng::World* world = eng::World::current_or_null();
+    if (world == nullptr) return glm::vec2(0.0f);
+    static thread_local std::vector<SteeringInput*> inputs;
+    inputs.clear();
+    world->find_all(inputs);
+    glm::vec2 sum(0.0f);
+    for (const SteeringInput* input : inputs)
+        if (input->is_active_and_enabled()) sum += input->Value();
+    const float length = glm::length(sum);
+    return length > 1.0f ? sum / length : sum;
+}
+
+void SteeringInput::on_enable() {
+    if (!movement) movement = scene_object().get_component<InputMovement>();
+    InputMovement* m = movement.get();
+    if (m == nullptr || subscribed_) return;
+    m->OnInputMoved.add(this, &SteeringInput::Moved);
+    m->OnInputEnded.add(this, &SteeringInput::Ended);
+    subscribed_ = true;
+}
+
+void SteeringInput::on_disable() {
+    direction_ = glm::vec2(0.0f);
+    if (!subscribed_) return;
+    subscribed_ = false;
+    if (InputMovement* m = movement.get()) {
+        m->OnInputMoved.remove(this, &SteeringInput::Moved);
+        m->OnInputEnded.remove(this, &SteeringInput::Ended);
+    }
+}
+
+}  // namespace Tarnwick::Inputs
+
+WK_COMPONENT(Tarnwick::Inputs::SteeringInput, "Tarnwick.Inputs.SteeringInput") {
+    f.field("movement", &Tarnwick::Inputs::SteeringInput::movement);
+}
