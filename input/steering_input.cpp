@@ -6,6 +6,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "input/default_input_manager.h"
 #include "input/input_movement.h"
 #include "input/joystick_input_manager_new_input_system.h"
 
@@ -29,6 +30,9 @@ glm::vec2 SteeringInput::Direction() {
     glm::vec2 sum(0.0f);
     for (const SteeringInput* input : inputs)
         if (input->is_active_and_enabled()) sum += input->Value();
+    // The game's action map: the virtual stick of an on-screen joystick (and the keys again).
+    if (glm::dot(sum, sum) <= 1e-10f)
+        sum = ForgewellFramework::Inputs::DefaultInputManager::GetVector2Inputs();
     const float length = glm::length(sum);
     return length > 1.0f ? sum / length : sum;
 }

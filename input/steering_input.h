@@ -21,7 +21,8 @@ class SteeringInput : public eng::Component {
     glm::vec2 Value() const;
 
     /// The steering of this frame: the joystick's `NormalizedDeltaVector2` when it deflects, else
-    /// the sum of the live behaviours' directions, length clamped to 1.
+    /// the sum of the live behaviours' directions, else the movement of the game's action map
+    /// (`DefaultInputManager`: keys and the virtual stick); length clamped to 1.
     static glm::vec2 Direction();
 
     void on_enable() override;
