@@ -14,7 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "input/input_movement.h"
-#include "input/touch_joystick_visual.h"
+#include "input/joystick_widgets.h"
 #include "levels/level_counter.h"
 #include "levels/level_events.h"
 #include "levels/screens.h"
@@ -102,7 +102,7 @@ TEST_F(FarmStart, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardSwitch
     db.build_scene("Farm");
     h.step(2);
     eng::SceneObject& ring =
-        Object("Stick").get_component<Tarnwick::Inputs::TouchJoystickVisual>()->background->scene_object();
+        Object("Stick").get_component<Tarnwick::Inputs::FloatingJoystick>()->background->scene_object();
     EXPECT_FALSE(ring.active_self());
     // The keyboard's behaviour off: its own actions stop, the touch actions do not.
     Object("KeyboardInput").get_component<Tarnwick::Inputs::InputMovement>()->set_enabled(false);
@@ -116,6 +116,15 @@ TEST_F(FarmStart, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardSwitch
     }
     EXPECT_TRUE(ring.active_self());
     EXPECT_EQ(ring.get_component<eng::ui::RectTransform>()->anchored_position, glm::vec2(150, 300));
+    // The knob leans the way of the drag, and the widget's direction reaches the virtual stick.
+    EXPECT_GT(ring.transform()
+                  .children()
+                  .front()
+                  ->scene_object()
+                  .get_component<eng::ui::RectTransform>()
+                  ->anchored_position.x,
+              0.0f);
+    EXPECT_GT(Tarnwick::Inputs::JoystickInputManager::GetInput().x, 0.0f);
     h.run_seconds(0.7);
     EXPECT_GT(Herder().x - before.x, 0.5f);
     h.touch_up();
