@@ -4,8 +4,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "engine/platform/static_registry.h"
 #include "input/default_input_manager.h"
 #include "input/input_movement.h"
 #include "input/joystick_input_manager_new_input_system.h"
@@ -22,14 +22,9 @@ glm::vec2 SteeringInput::Direction() {
         const glm::vec2 v = joystick->NormalizedDeltaVector2();
         if (glm::dot(v, v) > 1e-10f) return v;
     }
-    eng::World* world = eng::World::current_or_null();
-    if (world == nullptr) return glm::vec2(0.0f);
-    static thread_local std::vector<SteeringInput*> inputs;
-    inputs.clear();
-    world->find_all(inputs);
     glm::vec2 sum(0.0f);
-    for (const SteeringInput* input : inputs)
-        if (input->is_active_and_enabled()) sum += input->Value();
+    for (const eng::Ref<SteeringInput>& ref : Live())
+        if (const SteeringInput* input = ref.get()) sum += input->Value();
     // The game's action map: the virtual stick of an on-screen joystick (and the keys again).
     if (glm::dot(sum, sum) <= 1e-10f)
         sum = ForgewellFramework::Inputs::DefaultInputManager::GetVector2Inputs();
@@ -37,7 +32,15 @@ glm::vec2 SteeringInput::Direction() {
     return length > 1.0f ? sum / length : sum;
 }
 
+std::vector<eng::Ref<SteeringInput>>& SteeringInput::Live() {
+    static std::vector<eng::Ref<SteeringInput>> live;
+    static const bool resetRegistered = (eng::static_registry::add([] { live.clear(); }), true);
+    (void)resetRegistered;
+    return live;
+}
+
 void SteeringInput::on_enable() {
+    Live().emplace_back(this);
     if (!movement) movement = scene_object().get_component<InputMovement>();
     InputMovement* m = movement.get();
     if (m == nullptr || subscribed_) return;
@@ -47,6 +50,7 @@ void SteeringInput::on_enable() {
 }
 
 void SteeringInput::on_disable() {
+    std::erase_if(Live(), [this](const eng::Ref<SteeringInput>& r) { return !r || r.get() == this; });
     direction_ = glm::vec2(0.0f);
     if (!subscribed_) return;
     subscribed_ = false;

@@ -3,6 +3,8 @@
 /// direction of the movement behaviours that carry a `SteeringInput` (the keyboard's WASD and
 /// arrows). Each input path has its own action document, so disabling one behaviour never
 /// switches off another's actions.
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 #include "engine/core/component.h"
@@ -29,6 +31,8 @@ class SteeringInput : public eng::Component {
     void on_disable() override;
 
   private:
+    /// The enabled steering inputs, in the order they were enabled.
+    static std::vector<eng::Ref<SteeringInput>>& Live();
     void Moved(glm::vec2 direction) { direction_ = direction; }
     void Ended() { direction_ = glm::vec2(0.0f); }
     glm::vec2 direction_{0.0f};
