@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/testing/harness.h"
 #include "levels/level_counter.h"
 #include "levels/level_events.h"
+#include "levels/random_chapters.h"
 
 namespace {
 
@@ -22,6 +24,11 @@ const char* kAssets[] = {
     R"({"id": "b1", "type": "Tarnwick.Levels.Multi.LevelScene", "name": "B1", "fields": {"sceneName": "B1"}})",
     R"({"id": "plain", "type": "Tarnwick.Levels.LevelBase", "name": "Plain"})",
     R"({"id": "ca", "type": "Tarnwick.Levels.Chapter", "name": "ChapterA", "fields": {"levels": [{"$asset": "a1"}, {"$asset": "a2"}]}})",
+    R"({"id": "p1", "type": "Tarnwick.Levels.Chapter", "name": "Pool1", "fields": {"levels": [{"$asset": "a1"}]}})",
+    R"({"id": "p2", "type": "Tarnwick.Levels.Chapter", "name": "Pool2", "fields": {"levels": [{"$asset": "b1"}]}})",
+    R"({"id": "shuffled", "type": "Tarnwick.Levels.RandomLevelsChapter", "name": "Shuffled", "fields": {"levels": [{"$asset": "a1"}, {"$asset": "a2"}, {"$asset": "b1"}, {"$asset": "p1l"}, {"$asset": "p2l"}]}})",
+    R"({"id": "p1l", "type": "Tarnwick.Levels.LevelBase", "name": "P1L"})",
+    R"({"id": "p2l", "type": "Tarnwick.Levels.LevelBase", "name": "P2L"})",
     R"({"id": "cb", "type": "Tarnwick.Levels.Chapter", "name": "ChapterB", "fields": {"levels": [{"$asset": "b1"}]}})"};
 
 std::string Scene(const std::string& name, const std::string& objects = "") {
@@ -163,6 +170,51 @@ TEST_F(LevelFlow, ASceneChangerLogsALevelItCannotShow) {
     h.step(2);
     EXPECT_TRUE(h.log().contains("Error: Plain", eng::log::Level::error));
     EXPECT_EQ(h.world().active_scene().name, "A1");
+}
+
+TEST_F(LevelFlow, PastTheAuthoredChaptersRandomChaptersAlternateAndARestartKeepsTheLastOne) {
+    db.load_texts({{"rboot.json", Scene("RBoot", R"({"name": "LevelManager", "components": [
+      {"type": "Tarnwick.Levels.ChapterCounter", "fields": {"chapters": [{"$asset": "ca"}, {"$asset": "cb"}]}},
+      {"type": "Tarnwick.Levels.RandomChapters", "fields": {"chapters": [{"$asset": "p1"}, {"$asset": "p2"}]}},
+      {"type": "Tarnwick.Levels.LevelEvents"},
+      {"type": "Tarnwick.Levels.LevelCounter"}]})")}});
+    db.build_scene("RBoot");
+    h.step();
+    for (int i = 0; i < 3; ++i)
+        WinAndNext();  // A1, A2, B1 passed: the pool takes over
+    std::vector<std::string> names;
+    for (int i = 0; i < 4; ++i) {
+        names.push_back(ChapterCounter::Instance()->ActualChapter()->name());
+        WinAndNext();
+    }
+    for (std::size_t i = 1; i < names.size(); ++i)
+        EXPECT_NE(names[i], names[i - 1]) << i;
+    EXPECT_EQ(names[0].rfind("Pool", 0), 0u);
+    const int last = eng::prefs::get_int("Tarnwick.Levels.LastRandomChapterIndex", -1);
+    const std::string current = ChapterCounter::Instance()->ActualChapter()->name();
+    h.shutdown();
+    EXPECT_EQ(current, last == 0 ? "Pool1" : "Pool2");
+}
+
+TEST_F(LevelFlow, ARandomLevelsChapterDrawsAPermutationOnceAndKeepsIt) {
+    auto* chapter = db.get<RandomLevelsChapter>("shuffled");
+    const auto first = chapter->Levels();
+    ASSERT_EQ(first.size(), 5u);
+    std::vector<std::string> names;
+    for (const auto& l : first)
+        names.push_back(l->name());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"A1", "A2", "B1", "P1L", "P2L"}));
+    EXPECT_EQ(chapter->Levels(), first);
+    chapter->regenerateOnUnload = true;
+    chapter->Unload();
+    EXPECT_FALSE(eng::prefs::has_key("shuffled Shuffled"));
+}
+
+TEST(RandomChapters, TheLastIndexIsNeverDrawnAgainAndAPoolOfOneRepeats) {
+    for (int i = 0; i < 50; ++i)
+        EXPECT_NE(RandomChapters::GetRandomIndexWithoutLast(1, 3), 1);
+    EXPECT_EQ(RandomChapters::GetRandomIndexWithoutLast(0, 1), 0);
 }
 
 TEST(LevelPauser, WritingTheSameValueTwiceRaisesOnceAndListenersSeeTheOldValue) {
