@@ -9,6 +9,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "levels/level_counter.h"
+#include "levels/level_editor_events.h"
 #include "levels/level_events.h"
 #include "levels/random_chapters.h"
 
@@ -209,6 +210,19 @@ TEST_F(LevelFlow, ARandomLevelsChapterDrawsAPermutationOnceAndKeepsIt) {
     chapter->regenerateOnUnload = true;
     chapter->Unload();
     EXPECT_FALSE(eng::prefs::has_key("shuffled Shuffled"));
+}
+
+TEST_F(LevelFlow, TheAuthoredLoadEventFiresOnANextLevelOnlyNotOnTheFirstLoadOrAReset) {
+    Boot();
+    auto& editor = h.world().create_object("Editor").add_component<Utils::LevelEditorEvents>();
+    int loads = 0, starts = 0;
+    editor.OnLoadLevel.add_listener([&] { ++loads; });
+    editor.OnStartLevel.add_listener([&] { ++starts; });
+    LevelEvents::ResetLevel();
+    EXPECT_EQ(loads, 0);
+    WinAndNext();
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(starts, 1);
 }
 
 TEST(RandomChapters, TheLastIndexIsNeverDrawnAgainAndAPoolOfOneRepeats) {
