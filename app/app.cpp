@@ -18,6 +18,7 @@
 #include "app/replay/replay_run.h"
 #include "app/run_recorder.h"
 #include "app/save_folder.h"
+#include "app/start_tapper.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/input/devices.h"
@@ -62,7 +63,9 @@ std::string pick_scene(const eng::World& world, const eng::AssetDatabase& assets
                       << ": $.scenes: lists no scenes\n";
             return {};
         }
-        scene = world.project().build_scenes.front();
+        const auto& build = world.project().build_scenes;
+        // The splash leads into the next scene of the build list; skipping it starts there.
+        scene = options.skip_splash && build.size() > 1 ? build[1] : build.front();
     }
     if (!assets.has_scene(scene)) {
         std::cerr << "woldkeep: no scene named '" << scene << "'\n";
@@ -248,6 +251,8 @@ int run(const Options& given) {
         eng::SceneObject* driverObject = nullptr;
         if (reporting) {
             eng::SceneObject& player = world.create_object("Autoplay");
+            // The player plays on from the splash into the farm.
+            world.keep_across_loads(player);
             if (reporting) recorder = &player.add_component<RunRecorder>();
             if (options.autoplay) player.add_component<autoplay::AutoplayBot>();
             driverObject = &player;
@@ -270,6 +275,14 @@ int run(const Options& given) {
                 std::cerr << "woldkeep: --record: " << e.what() << "\n";
                 return exit_bad_options;
             }
+        }
+        if (!options.autoplay && !(record && record->header().driver) && (options.headless || fallback)) {
+            // Nobody taps in a batch run: a stand-in player taps through the start screens. It taps
+            // again in a replay (the record's copies of its taps are left out); a recorded bot's
+            // taps are played back instead.
+            eng::SceneObject& tapper = world.create_object("StartTapper");
+            world.keep_across_loads(tapper);
+            tapper.add_component<StartTapper>();
         }
         const auto started = std::chrono::steady_clock::now();
         if (record) {

@@ -97,6 +97,7 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
            "Play a record back headless (its seed, scene, content and starting farm); stop at the first "
            "game minute whose state differs")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--skip-splash", out.skip_splash, "Start at the level flow, past the splash screen");
     cli.add_flag("--reset", out.reset, "Start a new farm: remove the save file and preferences of the data folder");
     add_set_option(cli, out);
     CLI::App* validate = cli.add_subcommand(

@@ -8,6 +8,8 @@
 #include "economy/building_upgrade_buyer.h"
 #include "economy/buyable.h"
 #include "economy/buyable_upgrade.h"
+#include "levels/level_counter.h"
+#include "levels/level_events.h"
 #include "economy/currency.h"
 #include "economy/tile.h"
 #include "economy/tile_buyer.h"
@@ -49,11 +51,20 @@ double Now() { return eng::time::time(); }
 }  // namespace
 
 void RunRecorder::on_create() {
-    Subscribe();
-    nextSample_ = Now();
+    Tarnwick::Levels::LevelEvents::OnStartLevel.add(this, &RunRecorder::HandleLevelStarted);
+    if (FarmLoaded()) Subscribe();
+}
+
+bool RunRecorder::FarmLoaded() { return eng::World::current().find_first<Tarnwick::Woldkeep::Woldkeep>() != nullptr; }
+
+void RunRecorder::HandleLevelStarted() {
+    ++report_.levels_started;
+    report_.timeline.push_back({Now(), "level_started", "level " + std::to_string(Tarnwick::Levels::LevelCounter::Number() + 1)});
 }
 
 void RunRecorder::Subscribe() {
+    subscribed_ = true;
+    nextSample_ = Now();
     using namespace Tarnwick;
     Woldkeep::SplineQueue::OnAnyUnitEntered.add(this, &RunRecorder::HandleUnitEntered);
     Woldkeep::SheepMachine::OnAnyMachineUpgraded.add(this, &RunRecorder::HandleMachineUpgraded);
@@ -196,6 +207,11 @@ void RunRecorder::WatchHolders() {
 }
 
 void RunRecorder::on_late_frame() {
+    // A run may start at the splash: the farm is read once it is there.
+    if (!subscribed_) {
+        if (!FarmLoaded()) return;
+        Subscribe();
+    }
     const double now = Now();
     if (now >= nextHolderScan_) {
         nextHolderScan_ = now + 2.0;
@@ -224,6 +240,7 @@ void RunRecorder::Finish() {
 
 void RunRecorder::on_destroy() {
     using namespace Tarnwick;
+    Levels::LevelEvents::OnStartLevel.remove(this, &RunRecorder::HandleLevelStarted);
     Woldkeep::SplineQueue::OnAnyUnitEntered.remove(this, &RunRecorder::HandleUnitEntered);
     Woldkeep::SheepMachine::OnAnyMachineUpgraded.remove(this, &RunRecorder::HandleMachineUpgraded);
     Woldkeep::ShearingGroup::OnSheepEnteredShearingArea.remove(this, &RunRecorder::HandleSheepShorn);

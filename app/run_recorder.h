@@ -65,6 +65,8 @@ private:
     bool First(FirstOf which);
     void Milestone(FirstOf which, const std::string& detail);
     void Subscribe();
+    static bool FarmLoaded();
+    void HandleLevelStarted();
     void WatchHolders();
     void Sample();
     RunReport::Snapshot TakeSnapshot() const;
@@ -97,6 +99,7 @@ private:
     std::vector<WatchedHolder> holders_;
     std::vector<Tarnwick::ForgewellFramework::ResourceHolder*> scratch_;
     std::array<bool, kFirstCount> reached_{};
+    bool subscribed_ = false;
     double nextSample_ = 0;
     double nextHolderScan_ = 0;
 };

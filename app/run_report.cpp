@@ -28,6 +28,7 @@ void WriteCounters(nlohmann::ordered_json& j, const RunCounters& c) {
     j["upgrades_bought"] = c.upgrades_bought;
     j["machine_wool"] = c.machine_wool;
     j["objects"] = c.objects;
+    j["levels_started"] = c.levels_started;
 }
 
 }  // namespace

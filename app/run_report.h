@@ -26,6 +26,8 @@ struct RunCounters {
     long long machine_wool = 0;
     /// Scene objects alive (shown or hidden).
     long long objects = 0;
+    /// Levels started (the tap on tap-to-play).
+    int levels_started = 0;
 
     long long WoolTotal() const { return wool_produced[0] + wool_produced[1] + wool_produced[2]; }
 };

@@ -11,14 +11,13 @@
 #include "engine/math/rotation.h"
 #include "engine/physics/body.h"
 #include "engine/time/clock.h"
-#include "input/joystick_input_manager_new_input_system.h"
+#include "input/steering_input.h"
 
 namespace Tarnwick::ForgewellFramework {
 
 namespace {
 float JoystickLength() {
-    const Inputs::JoystickMovementInputStrategy* joystick = Inputs::JoystickInputManagerNewInputSystem::Joystick();
-    return joystick ? glm::length(joystick->NormalizedDeltaVector2()) : 0.0f;
+    return glm::length(Inputs::SteeringInput::Direction());
 }
 }  // namespace
 

@@ -6,7 +6,7 @@
 #include "characters/character_movement.h"
 #include "engine/data/fields.h"
 #include "engine/physics/body.h"
-#include "input/joystick_input_manager_new_input_system.h"
+#include "input/steering_input.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -24,8 +24,8 @@ void PlayerBrain::OnAwake(CharacterControl* owner) {
 void PlayerBrain::PhysicsTick() {
     CharacterMovement* walker = movement.get();
     if (walker == nullptr) return;
-    const Inputs::JoystickMovementInputStrategy* joystick = Inputs::JoystickInputManagerNewInputSystem::Joystick();
-    walker->Move(joystick ? joystick->NormalizedDeltaVector2() : glm::vec2(0.0f));
+    // The touch-drag joystick while a finger drags, else the keyboard.
+    walker->Move(Inputs::SteeringInput::Direction());
 }
 
 }  // namespace Tarnwick::ForgewellFramework

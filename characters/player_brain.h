@@ -1,6 +1,7 @@
 #pragma once
 /// The brain of the player's characters: every physics step it walks the character along the
-/// touch-drag joystick's `NormalizedDeltaVector2` (zero when no joystick is loaded).
+/// touch-drag joystick's `NormalizedDeltaVector2`, or, while no finger drags, along the keyboard's
+/// movement (`Inputs::SteeringInput::Direction`; zero when neither is loaded).
 #include "characters/brain.h"
 #include "engine/core/object.h"
 
@@ -22,7 +23,7 @@ public:
     void FirstFrame() override {}
     void Teardown() override {}
     void FrameTick() override {}
-    /// `movement.Move(joystick value)`.
+    /// `movement.Move(steering direction)`.
     void PhysicsTick() override;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/prefs.h"
 #include "foundation/generic_coroutines.h"
+#include "levels/level_events.h"
 
 namespace Tarnwick::ForgewellFramework {
 namespace {
@@ -44,7 +45,13 @@ bool CurrencyManager::InitializeSingleton() {
         loaded.value = eng::prefs::get_int(StoreKey(start.name), start.value);
         currencyList.push_back(std::move(loaded));
     }
+    Levels::LevelEvents::OnStartLevel.add(this, &CurrencyManager::GameStarted);
+    subscribed_ = true;
     return true;
+}
+
+void CurrencyManager::on_destroy() {
+    if (subscribed_) Levels::LevelEvents::OnStartLevel.remove(this, &CurrencyManager::GameStarted);
 }
 
 void CurrencyManager::GameStarted() {

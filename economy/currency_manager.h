@@ -38,8 +38,11 @@ public:
     static void SetCurrencyDelayed(int value, float delay, std::string_view name = "");
     static void AddCurrencyDelayed(int addValue, float delay, std::string_view name = "");
 
-    /// Announces every balance (at each level start), so listeners can show them.
+    /// Announces every balance (at each level start, `LevelEvents::OnStartLevel`), so listeners
+    /// can show them.
     void GameStarted();
+
+    void on_destroy() override;
 
 protected:
     bool InitializeSingleton() override;
@@ -50,6 +53,7 @@ private:
     CurrencyDefinition& Set(int value, std::string_view name);
     void Announce(std::string_view asked, std::string_view name);
     static CurrencyManager* Manager();
+    bool subscribed_ = false;
 };
 
 }  // namespace Tarnwick::ForgewellFramework

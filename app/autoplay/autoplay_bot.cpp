@@ -4,8 +4,11 @@
 
 #include "app/autoplay/farm_rules.h"
 #include "app/autoplay/herding.h"
+#include "app/start_tapper.h"
 #include "economy/coin_spawner.h"
 #include "engine/core/world.h"
+#include "engine/input/devices.h"
+#include "engine/input/screen.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
 #include "engine/time/clock.h"
@@ -46,6 +49,15 @@ std::string_view AutoplayBot::TaskName(Task task) {
 }
 
 void AutoplayBot::on_frame() {
+    // The start screens first, as a player: a tap while the tap-to-play screen waits for one.
+    if (TapToPlayWaiting()) {
+        steering_.Release();
+        if (Now() >= nextTap_) {
+            steering_.Tap(eng::input::screen().size() * 0.5f);
+            nextTap_ = Now() + 0.5;
+        }
+        return;
+    }
     if (Now() >= nextDecision_) {
         nextDecision_ = Now() + decisionInterval;
         Decide();

@@ -128,13 +128,14 @@ TEST(AnalyticsRun, TwentyMinutesFromANewSaveWriteTheEventsTheReportCounts) {
             EXPECT_EQ(l["event"], "TotalPurchases:" + std::to_string(++n));
         }
     }
-    // Each station upgrade is reported after its purchase, and its value is the play seconds.
+    // Each upgrade is reported after its purchase, and its value is the play seconds (counted from
+    // the farm's start, a few seconds of splash after the run's).
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string e = lines[i]["event"];
         if (e.rfind("Upgrade:", 0) == 0) {
             ASSERT_GT(i, 0u);
             EXPECT_EQ(lines[i - 1]["event"].get<std::string>().rfind("TotalPurchases:", 0), 0u) << e;
-            EXPECT_NEAR(lines[i]["params"]["value"].get<double>(), lines[i]["t"].get<double>(), 2.0) << e;
+            EXPECT_NEAR(lines[i]["params"]["value"].get<double>(), lines[i]["t"].get<double>() - 3.5, 2.0) << e;
         }
     }
     // Coins spent on pads come back as sink resource events.

@@ -99,6 +99,23 @@ TEST(AutoplayRun, TheReportHoldsEveryCounterAndATimelineOfFirstsInGameTimeOrder)
     EXPECT_NE(svg.find("</svg>"), std::string::npos);
 }
 
+TEST(AutoplayRun, ANewFarmPassesTheSplashAndTapToPlayStartsTheLevelOnceAndStoresTheLevelKeys) {
+    test_support::TempFolder dir;
+    const Outcome r = Play(dir.path(), 2.0, 1);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.report["levels_started"], 1);
+    const json prefs = json::parse(ReadText(fs::path(dir.path()) / "prefs.json"));
+    for (const char* key : {"Tarnwick.Levels.LevelNumber", "Tarnwick.Levels.LevelNumberInChapter",
+                            "Tarnwick.Levels.ChapterNumber", "Tarnwick.Levels.ChapterNumberInList"})
+        EXPECT_EQ(prefs["int"].value(key, -1), 0) << key;
+    // The level starts with the bot's tap, a few seconds in, after the splash.
+    double startedAt = -1;
+    for (const json& m : r.report["timeline"])
+        if (m["event"] == "level_started") startedAt = m["t"].get<double>();
+    EXPECT_GT(startedAt, 2.0);
+    EXPECT_LT(startedAt, 6.0);
+}
+
 TEST(AutoplayRun, TwentyMinutesOfANewFarmQueueShearServeAndBuyAndTheCountersAgree) {
     test_support::TempFolder dir;
     const Outcome r = Play(dir.path(), 20.0, 1);
@@ -189,7 +206,8 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
               std::string::npos)
         << r.err;
     EXPECT_NE(r.err.find("Started anew: the tiles built"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("Nothing else was stored, so a new farm was started."), std::string::npos) << r.err;
+    // The level flow stores its counters before the farm reads its save: only they were kept.
+    EXPECT_EQ(r.err.find("Coins"), std::string::npos) << r.err;
     EXPECT_EQ(r.report["start"], newFarm.report["start"]);
     int aside = 0;
     for (const auto& e : fs::directory_iterator(dir.path()))
@@ -209,7 +227,7 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
     std::ofstream(dir.file("SaveGame.json"), std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
     const Outcome kept = Play(dir.path(), 0.1, 1);
     ASSERT_EQ(kept.code, 0) << kept.err;
-    EXPECT_NE(kept.err.find("Kept from prefs.json: Coins 12 and the level of SalesPrice (1)."), std::string::npos)
+    EXPECT_NE(kept.err.find("Kept from prefs.json: Coins 12, the level of SalesPrice (1)"), std::string::npos)
         << kept.err;
     EXPECT_EQ(kept.report["start"]["coins"], 12);
 }

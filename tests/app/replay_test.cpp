@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -39,8 +40,9 @@ std::string read(const fs::path& p) {
     return s.str();
 }
 
+// Per process: the test cases run as processes of their own, side by side, each recording its own run.
 fs::path folder(const char* name) {
-    const fs::path p = fs::path(testing::TempDir()) / name;
+    const fs::path p = fs::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(::getpid()));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;

@@ -60,14 +60,19 @@ def minutes_of(sweep: Sweep) -> list[float]:
 
 
 def values_at(samples: list[dict], minutes: list[float]) -> list[dict[str, float] | None]:
-    """For each minute, the counters of the last sample at or before it (None before the first)."""
+    """For each minute, the counters of the last sample at or before it (None before the first).
+    Minute 0 takes the first sample: the farm opens a few seconds into a run, after the splash, and
+    nothing is counted before it."""
     out: list[dict[str, float] | None] = []
     i = -1
     for m in minutes:
         limit = m * 60.0 + SAMPLE_SLACK_SECONDS
         while i + 1 < len(samples) and samples[i + 1]["t"] <= limit:
             i += 1
-        out.append(flatten(samples[i]) if i >= 0 else None)
+        if i < 0 and m == 0 and samples:
+            out.append(flatten(samples[0]))
+        else:
+            out.append(flatten(samples[i]) if i >= 0 else None)
     return out
 
 

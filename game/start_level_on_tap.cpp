@@ -1,0 +1,21 @@
+#include "game/start_level_on_tap.h"
+
+#include "engine/data/fields.h"
+#include "levels/level_events.h"
+#include "levels/screens.h"
+
+namespace Tarnwick::Woldkeep {
+
+void StartLevelOnTap::on_create() {
+    ForgewellFramework::TapToPlay::OnTapped.add(this, &StartLevelOnTap::Tapped);
+}
+void StartLevelOnTap::on_destroy() {
+    ForgewellFramework::TapToPlay::OnTapped.remove(this, &StartLevelOnTap::Tapped);
+}
+void StartLevelOnTap::Tapped() {
+    Levels::LevelEvents::StartLevel();
+}
+
+}  // namespace Tarnwick::Woldkeep
+
+WK_COMPONENT(Tarnwick::Woldkeep::StartLevelOnTap, "Tarnwick.Woldkeep.StartLevelOnTap") {}
