@@ -146,7 +146,12 @@ RunReport::Snapshot RunRecorder::TakeSnapshot() const {
         if (o) o->get_components(pads);
     for (auto* pad : pads) {
         auto* tilePad = dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad);
-        if (!tilePad) s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+        if (!tilePad) {
+            s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
+            // An upgrade pad asks its level's full price (`defaultCost`) until it is sold out.
+            if (pad->scene_object().active_in_hierarchy() && pad->defaultCost > pad->CurrentCost())
+                s.paid_into_pads += pad->defaultCost - pad->CurrentCost();
+        }
         else if (auto* t = tilePad->tile.get(); t && t->CurrentState() != Tarnwick::ForgewellFramework::TileState::Built)
             s.paid_into_pads += pad->defaultCost - pad->CurrentCost();
     }

@@ -53,7 +53,7 @@ struct RunReport : RunCounters {
         /// order; then each non-tile pad's next price ("<pad> price").
         std::vector<std::pair<std::string, int>> levels;
         std::vector<OwnerLevel> owner_levels;
-        long long paid_into_pads = 0;  ///< coins paid towards tiles not built yet
+        long long paid_into_pads = 0;  ///< coins paid towards tiles and upgrade levels not bought yet
         bool operator==(const Snapshot&) const = default;
     };
     struct Sample {

@@ -39,6 +39,7 @@ void BuyableUpgrade::RaiseLevel() {
     OnAnyUpgradeRaised.raise(asset);
     // The next level is sold on the same pad; at the last level there is nothing left to sell.
     if (const int price = NextPrice(); price > 0) {
+        SetDefaultCost(price);  // the full price of the level on sale, as a restart would ask it
         SetCost(price);
     } else {
         SetMax();

@@ -32,8 +32,9 @@ PREFS = "prefs.json"
 
 
 def check(woldkeep, data, report, content):
-    """Reads the folder back with a one-frame run. Returns (snapshot or None, problem text)."""
-    cmd = [woldkeep, "--headless", "--frames", "1", "--data-dir", data, "--report", report]
+    """Reads the folder back with a one-frame run of the farm itself (past the splash, which would
+    take the frame). Returns (snapshot or None, problem text)."""
+    cmd = [woldkeep, "--headless", "--scene", "Farm", "--frames", "1", "--data-dir", data, "--report", report]
     if content:
         cmd += ["--content", content]
     before = set(os.listdir(data))
