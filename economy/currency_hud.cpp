@@ -61,14 +61,16 @@ eng::Routine CurrencyHUD::Count(int from, int to, float time) {
     while (elapsed < time) {
         elapsed = eng::time::time() - start;
         const float t = std::clamp(elapsed / time, 0.0f, 1.0f);
-        UpdateText(static_cast<int>(std::trunc(static_cast<float>(from) + static_cast<float>(to - from) * t)));
+        UpdateText(
+            static_cast<int>(std::trunc(static_cast<float>(from) + static_cast<float>(to - from) * t)));
         co_await eng::next_frame();
     }
     UpdateText(to);
 }
 
 void CurrencyHUD::UpdateText(int value) {
-    if (hideWhenEmptyCurrency && scene_object().active_self() != (value > 0)) scene_object().set_active(value > 0);
+    if (hideWhenEmptyCurrency && scene_object().active_self() != (value > 0))
+        scene_object().set_active(value > 0);
     shown_ = value;
     if (currencyText) currencyText->text = std::to_string(value);
 }
@@ -100,7 +102,8 @@ void CurrencyHUD::on_frame() {
     glm::vec2 offset(0);
     if (now < refusedUntil_) {
         const float left = refusedUntil_ - now;
-        offset.x = shakeDistance * std::sin(left * 40.0f) * std::min(1.0f, left / std::max(refusedTime, 0.001f) * 2);
+        offset.x =
+            shakeDistance * std::sin(left * 40.0f) * std::min(1.0f, left / std::max(refusedTime, 0.001f) * 2);
     } else if (refusedBadge && refusedBadge->active_self()) {
         refusedBadge->set_active(false);
     }

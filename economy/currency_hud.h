@@ -28,7 +28,7 @@ class Buyable;
 namespace Tarnwick::ForgewellFramework::CoinUI {
 
 class CurrencyHUD : public eng::Component {
-public:
+  public:
     eng::Ref<eng::ui::TextLabel> currencyText;
     /// Length of the count in seconds; 0 shows every change at once.
     float animationTime = 1;
@@ -67,7 +67,7 @@ public:
     /// Signals that a payment was refused (a pad asked for coins the player does not have).
     void Refuse();
 
-private:
+  private:
     void HandleRefused(Buyable* buyable);
     eng::Routine Count(int from, int to, float time);
     eng::Ref<Bank::Currency> subscribed_;

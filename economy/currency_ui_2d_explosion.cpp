@@ -15,7 +15,9 @@
 namespace Tarnwick::ForgewellFramework::CoinUI {
 namespace {
 
-eng::ui::RectTransform* RectOf(eng::SceneObject* o) { return o ? o->get_component<eng::ui::RectTransform>() : nullptr; }
+eng::ui::RectTransform* RectOf(eng::SceneObject* o) {
+    return o ? o->get_component<eng::ui::RectTransform>() : nullptr;
+}
 
 const eng::render::Camera* CanvasCamera(eng::SceneObject& o) {
     eng::ui::Canvas* canvas = eng::ui::canvas_of(o);
@@ -46,13 +48,16 @@ int CurrencyUI2DExplosion::SpritesInFlight() const {
     return n;
 }
 
-void CurrencyUI2DExplosion::PlayAnimationUI(int value, glm::vec2 screenPosition, std::function<void()> callback) {
+void CurrencyUI2DExplosion::PlayAnimationUI(int value, glm::vec2 screenPosition,
+                                            std::function<void()> callback) {
     CurrencyUI2DExplosion* self = Instance();
     if (self == nullptr || !self->spritesHolder) return;
-    self->start_routine(self->Spawn(self->SpriteCount(value), self->ToHolder(screenPosition), std::move(callback)));
+    self->start_routine(
+        self->Spawn(self->SpriteCount(value), self->ToHolder(screenPosition), std::move(callback)));
 }
 
-void CurrencyUI2DExplosion::PlayAnimationWorld(int value, glm::vec3 worldPosition, std::function<void()> callback) {
+void CurrencyUI2DExplosion::PlayAnimationWorld(int value, glm::vec3 worldPosition,
+                                               std::function<void()> callback) {
     const eng::render::Camera* camera = eng::render::Camera::main();
     if (camera == nullptr) return;
     const glm::vec3 screen = eng::ui::world_to_screen_point(camera, worldPosition);
@@ -139,9 +144,10 @@ void CurrencyUI2DExplosion::ReturnSprite(eng::SceneObject& sprite) {
         sprite.set_active(false);
         return;
     }
-    pooledSprites.erase(std::remove_if(pooledSprites.begin(), pooledSprites.end(),
-                                       [&](const eng::Ref<eng::SceneObject>& s) { return s.get() == &sprite; }),
-                        pooledSprites.end());
+    pooledSprites.erase(
+        std::remove_if(pooledSprites.begin(), pooledSprites.end(),
+                       [&](const eng::Ref<eng::SceneObject>& s) { return s.get() == &sprite; }),
+        pooledSprites.end());
     eng::World::current().destroy(sprite);
 }
 

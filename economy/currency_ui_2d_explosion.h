@@ -18,7 +18,7 @@
 namespace Tarnwick::ForgewellFramework::CoinUI {
 
 class CurrencyUI2DExplosion : public SingletonBase<CurrencyUI2DExplosion> {
-public:
+  public:
     inline static eng::StaticEvent<> OnFinishedAnimation;
     /// Where sprites fly; none: this component's own object.
     eng::Ref<eng::SceneObject> spritesMovementTarget;
@@ -51,10 +51,10 @@ public:
     /// Sprites out of the pool right now.
     int SpritesInFlight() const;
 
-protected:
+  protected:
     bool InitializeSingleton() override;
 
-private:
+  private:
     eng::Routine Spawn(int count, glm::vec2 start, std::function<void()> callback);
     eng::Routine Move(eng::Ref<eng::SceneObject> sprite, glm::vec2 start, float duration);
     eng::SceneObject* GetSprite();

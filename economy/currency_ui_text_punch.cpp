@@ -24,7 +24,9 @@ bool CurrencyUITextPunch::InitializeSingleton() {
 void CurrencyUITextPunch::PlaceAtScreen(glm::vec2 screen) {
     if (!holder) return;
     auto* rect = holder->get_component<eng::ui::RectTransform>();
-    auto* parent = holder->transform().parent() ? holder->transform().parent()->scene_object().get_component<eng::ui::RectTransform>() : nullptr;
+    auto* parent = holder->transform().parent()
+                       ? holder->transform().parent()->scene_object().get_component<eng::ui::RectTransform>()
+                       : nullptr;
     if (rect == nullptr || parent == nullptr) return;
     eng::ui::Canvas* canvas = eng::ui::canvas_of(*holder);
     glm::vec2 local(0);
@@ -49,7 +51,8 @@ void CurrencyUITextPunch::PlayAnimationWorld(int value, const glm::vec3* worldPo
     PlayAnimationWorld(value, "COIN", worldPosition);
 }
 
-void CurrencyUITextPunch::PlayAnimationWorld(int value, const std::string& sprite, const glm::vec3* worldPosition) {
+void CurrencyUITextPunch::PlayAnimationWorld(int value, const std::string& sprite,
+                                             const glm::vec3* worldPosition) {
     CurrencyUITextPunch* self = Instance();
     if (self == nullptr) return;
     if (worldPosition != nullptr) {
@@ -64,7 +67,8 @@ void CurrencyUITextPunch::PlayAnimationWorld(int value, const std::string& sprit
 void CurrencyUITextPunch::PlayPunch(int value, const std::string& coinSpriteName) {
     currentValue = currentValue < 0 ? value : currentValue + value;
     std::string tag = spriteTagTemplate;
-    for (std::size_t at = tag.find('#'); at != std::string::npos; at = tag.find('#', at + coinSpriteName.size()))
+    for (std::size_t at = tag.find('#'); at != std::string::npos;
+         at = tag.find('#', at + coinSpriteName.size()))
         tag.replace(at, 1, coinSpriteName);
     if (valueText) valueText->text = tag + " +" + std::to_string(currentValue);
     if (animator) animator->set_trigger("punch");
@@ -85,10 +89,12 @@ void CurrencyUITextPunch::on_frame() {
         return;
     }
     const float t = 1 - (endsAt_ - now) / std::max(punchDuration, 0.001f);  // 0 → 1
-    if (auto* rect = holder->get_component<eng::ui::RectTransform>()) rect->anchored_position = base_ + glm::vec2(0, rise * t);
+    if (auto* rect = holder->get_component<eng::ui::RectTransform>())
+        rect->anchored_position = base_ + glm::vec2(0, rise * t);
     const float pop = t < 0.15f ? 0.6f + t / 0.15f * 0.6f : 1.2f - std::min(0.2f, (t - 0.15f));
     holder->transform().set_local_scale(glm::vec3(pop));
-    if (valueText) valueText->colour = glm::vec4(glm::vec3(colour_), colour_.w * std::clamp((1 - t) * 3, 0.0f, 1.0f));
+    if (valueText)
+        valueText->colour = glm::vec4(glm::vec3(colour_), colour_.w * std::clamp((1 - t) * 3, 0.0f, 1.0f));
 }
 
 }  // namespace Tarnwick::ForgewellFramework::CoinUI

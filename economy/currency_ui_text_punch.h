@@ -21,7 +21,7 @@ class TextLabel;
 namespace Tarnwick::ForgewellFramework::CoinUI {
 
 class CurrencyUITextPunch : public SingletonBase<CurrencyUITextPunch> {
-public:
+  public:
     /// Moved to the punch position; shown while a punch runs.
     eng::Ref<eng::SceneObject> holder;
     eng::Ref<eng::ui::TextLabel> valueText;
@@ -43,10 +43,10 @@ public:
 
     void on_frame() override;
 
-protected:
+  protected:
     bool InitializeSingleton() override;
 
-private:
+  private:
     void PlaceAtScreen(glm::vec2 screen);
     glm::vec2 base_{0};
     float endsAt_ = -1;

@@ -70,7 +70,9 @@ void AudioManager::PlayOneShotEvent(eng::audio::AudioClip* clip) {
     OnAnySoundPlayed.raise("oneShot");
 }
 
-int AudioManager::BarkIndex() { return random_.range_int(0, static_cast<int>(dogBark.size())); }
+int AudioManager::BarkIndex() {
+    return random_.range_int(0, static_cast<int>(dogBark.size()));
+}
 
 void AudioManager::Bark() {
     if (dogBark.empty()) return;

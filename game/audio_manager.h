@@ -18,7 +18,7 @@ class AudioSource;
 namespace Tarnwick::Woldkeep {
 
 class AudioManager : public eng::Component {
-public:
+  public:
     static constexpr const char* volumeKey = "Woldkeep.MasterVolume";
     /// A sound was started: the name of the clip field ("woolGrab", ..., "sheepBaah", "footsteps").
     inline static eng::StaticEvent<const char*> OnAnySoundPlayed;
@@ -49,7 +49,7 @@ public:
     void on_create() override;
     void on_destroy() override;
 
-private:
+  private:
     void OneShot(const eng::Ref<eng::audio::AudioClip>& clip, const char* what);
     void WoolGrab() { OneShot(woolGrab, "woolGrab"); }
     void WoolClient() { OneShot(woolClient, "woolClient"); }

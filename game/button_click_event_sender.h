@@ -13,7 +13,7 @@ class Button;
 namespace Tarnwick::Woldkeep {
 
 class ButtonClickEventSender : public eng::Component {
-public:
+  public:
     inline static eng::StaticEvent<> OnAnyButtonClicked;
     /// The button on the same object (found on creation when not authored).
     eng::Ref<eng::ui::Button> button;
@@ -21,21 +21,21 @@ public:
     void on_create() override;
     void on_destroy() override;
 
-private:
+  private:
     void Clicked() { OnAnyButtonClicked.raise(); }
     eng::Ref<eng::ui::Button> subscribed_;
 };
 
 /// Turns its object to face the main camera, after every frame.
 class CameraLooker : public eng::Component {
-public:
+  public:
     void on_late_frame() override;
 };
 
 /// Forwards an animation event: calls the operation named `message` on every component of
 /// `target` that has one.
 class AnimationEventCaller : public eng::Component {
-public:
+  public:
     eng::Ref<eng::SceneObject> target;
     std::string message;
     void InvokeAnimationEvent();

@@ -16,7 +16,7 @@ namespace Tarnwick::Woldkeep {
 class CoinSpawner;
 
 class CoinFeedback : public eng::Component {
-public:
+  public:
     std::vector<eng::Ref<CoinSpawner>> piles;
     /// Height of the "+N" above its pile.
     float popHeight = 1.5f;
@@ -24,7 +24,7 @@ public:
     void on_create() override;
     void on_destroy() override;
 
-private:
+  private:
     void Credited(CoinSpawner* pile, int value, glm::vec3 arrival);
     std::vector<std::pair<eng::Ref<CoinSpawner>, std::uint64_t>> subscribed_;
 };

@@ -17,7 +17,7 @@ class TileBoughtType;
 namespace Tarnwick::Woldkeep {
 
 class HapticsManager : public eng::Component {
-public:
+  public:
     bool dontDestroyOnLoad = false;
     eng::Ref<TarnHaptics::VibrationDataAsset> lightTap;
     eng::Ref<TarnHaptics::VibrationDataAsset> heavyTap;
@@ -31,7 +31,7 @@ public:
     void HeavyTap() { Play(heavyTap); }
     void SoftTap() { Play(softTap); }
 
-private:
+  private:
     void Play(const eng::Ref<TarnHaptics::VibrationDataAsset>& pattern);
     void TileBought(ForgewellFramework::Tile* tile);
 };

@@ -9,7 +9,7 @@
 namespace TarnHaptics {
 
 class HapticsButton : public eng::Component {
-public:
+  public:
     static constexpr const char* prefKey = "TarnHaptics.HapticsOn";
     /// Declared for listeners; not raised.
     inline static eng::StaticEvent<bool> ChangeHapticsState;
@@ -22,7 +22,7 @@ public:
 
     void on_start() override;
 
-private:
+  private:
     void Show();
 };
 

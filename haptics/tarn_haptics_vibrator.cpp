@@ -20,11 +20,15 @@ eng::Ref<TarnHapticsVibrator>& Active() {
     return active;
 }
 
-float Clamp01(float v) { return std::clamp(v, 0.01f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.01f, 1.0f);
+}
 
 }  // namespace
 
-TarnHapticsVibrator* TarnHapticsVibrator::Instance() { return Active().get(); }
+TarnHapticsVibrator* TarnHapticsVibrator::Instance() {
+    return Active().get();
+}
 
 VibrationDataDB* TarnHapticsVibrator::DB() {
     TarnHapticsVibrator* v = Instance();
@@ -56,36 +60,41 @@ void TarnHapticsVibrator::SetMustVibrate(bool value) {
     if (TarnHapticsVibrator* v = Instance()) v->mustVibrate = value;
 }
 
-void TarnHapticsVibrator::Vibrate(const VibrationData& data, eng::Component* host, bool iOSDefaultOnIncompatible) {
+void TarnHapticsVibrator::Vibrate(const VibrationData& data, eng::Component* host,
+                                  bool iOSDefaultOnIncompatible) {
     if (!MustVibrate()) return;
     const bool rumble = Instance()->rumble;
     switch (data.mode) {
-    case VibrationMode::Tap:
-        if (data.type == VibrationType::Transient)
-            TransientVibration(data.intensity, data.sharpness, rumble, host);
-        else if (data.type == VibrationType::Haptics)
-            HapticVibration(data.haptic, rumble, host, iOSDefaultOnIncompatible);
-        break;
-    case VibrationMode::Continuous:
-        if (data.type == VibrationType::Transient)
-            ContinuousVibration(data.intensity, data.sharpness, host, rumble, data.continuousDuration,
-                                data.continuousInterval)
-                .StartVibration();
-        else if (data.type == VibrationType::Haptics)
-            ContinuousVibration(data.haptic, host, rumble, data.continuousDuration, data.continuousInterval)
-                .StartVibration();
-        break;
-    case VibrationMode::Multiple:
-        if (data.type == VibrationType::Transient)
-            MultipleVibration(data.intensity, data.sharpness, host, rumble, data.multipleAmount, data.multipleInterval)
-                .StartVibration();
-        else if (data.type == VibrationType::Haptics)
-            MultipleVibration(data.haptic, host, rumble, data.multipleAmount, data.multipleInterval).StartVibration();
-        break;
+        case VibrationMode::Tap:
+            if (data.type == VibrationType::Transient)
+                TransientVibration(data.intensity, data.sharpness, rumble, host);
+            else if (data.type == VibrationType::Haptics)
+                HapticVibration(data.haptic, rumble, host, iOSDefaultOnIncompatible);
+            break;
+        case VibrationMode::Continuous:
+            if (data.type == VibrationType::Transient)
+                ContinuousVibration(data.intensity, data.sharpness, host, rumble, data.continuousDuration,
+                                    data.continuousInterval)
+                    .StartVibration();
+            else if (data.type == VibrationType::Haptics)
+                ContinuousVibration(data.haptic, host, rumble, data.continuousDuration,
+                                    data.continuousInterval)
+                    .StartVibration();
+            break;
+        case VibrationMode::Multiple:
+            if (data.type == VibrationType::Transient)
+                MultipleVibration(data.intensity, data.sharpness, host, rumble, data.multipleAmount,
+                                  data.multipleInterval)
+                    .StartVibration();
+            else if (data.type == VibrationType::Haptics)
+                MultipleVibration(data.haptic, host, rumble, data.multipleAmount, data.multipleInterval)
+                    .StartVibration();
+            break;
     }
 }
 
-void TarnHapticsVibrator::VibrateWithDB(const std::string& name, eng::Component* host, bool iOSDefaultOnIncompatible) {
+void TarnHapticsVibrator::VibrateWithDB(const std::string& name, eng::Component* host,
+                                        bool iOSDefaultOnIncompatible) {
     if (!MustVibrate()) return;
     TarnHapticsVibrator* v = Instance();
     if (v->logStringVibrates) eng::log::info("Haptics: " + name);
@@ -97,7 +106,8 @@ void TarnHapticsVibrator::VibrateWithDB(const std::string& name, eng::Component*
     Vibrate(asset->data, host, iOSDefaultOnIncompatible);
 }
 
-void TarnHapticsVibrator::VibrateWithInterval(const std::string& name, eng::Component* host, float timeInterval) {
+void TarnHapticsVibrator::VibrateWithInterval(const std::string& name, eng::Component* host,
+                                              float timeInterval) {
     TarnHapticsVibrator* v = Instance();
     if (v == nullptr) return;
     auto it = std::find(v->vibrationNames.begin(), v->vibrationNames.end(), name);
@@ -106,18 +116,21 @@ void TarnHapticsVibrator::VibrateWithInterval(const std::string& name, eng::Comp
         v->vibrationNames.push_back(name);
         index = v->vibrationNames.size() - 1;
     }
-    if (v->vibrationTimes.size() < v->vibrationNames.size()) v->vibrationTimes.resize(v->vibrationNames.size(), 0.0f);
+    if (v->vibrationTimes.size() < v->vibrationNames.size())
+        v->vibrationTimes.resize(v->vibrationNames.size(), 0.0f);
     if (v->vibrationTimes[index] > 0) return;
     VibrateWithDB(name, host, false);
     v->vibrationTimes[index] = timeInterval;
 }
 
-void TarnHapticsVibrator::SimpleVibration() { eng::haptics::vibrate(); }
+void TarnHapticsVibrator::SimpleVibration() {
+    eng::haptics::vibrate();
+}
 
 void TarnHapticsVibrator::HapticVibration(HapticTypes haptic, bool rumble, eng::Component*,
                                           bool iOSDefaultOnIncompatible) {
-    eng::haptics::play_preset(static_cast<eng::haptics::Preset>(static_cast<int>(haptic)), iOSDefaultOnIncompatible,
-                              rumble);
+    eng::haptics::play_preset(static_cast<eng::haptics::Preset>(static_cast<int>(haptic)),
+                              iOSDefaultOnIncompatible, rumble);
 }
 
 void TarnHapticsVibrator::TransientVibration(float intensity, float sharpness, bool rumble, eng::Component*) {

@@ -12,7 +12,7 @@
 namespace TarnHaptics {
 
 class TarnHapticsVibrator : public eng::Component {
-public:
+  public:
     eng::Ref<VibrationDataDB> vibrationDataDB;
     /// Also rumble game controllers.
     bool rumble = false;
@@ -37,7 +37,8 @@ public:
     static void SetMustVibrate(bool value);
     static bool MustVibrate();
     static void SimpleVibration();
-    static void HapticVibration(HapticTypes haptic, bool rumble, eng::Component* host, bool iOSDefaultOnIncompatible);
+    static void HapticVibration(HapticTypes haptic, bool rumble, eng::Component* host,
+                                bool iOSDefaultOnIncompatible);
     /// One transient tap; intensity and sharpness are clamped to [0.01, 1].
     static void TransientVibration(float intensity, float sharpness, bool rumble, eng::Component* host);
 

@@ -14,7 +14,8 @@ const VibrationDataAsset* VibrationDataDB::Find(const std::string& name) const {
 
 VibrationData VibrationPatterns::Pattern1() {
     const std::string name = std::string(patternPrefix) + "Pattern1";
-    if (auto* asset = eng::AssetDatabase::current().find_by_name<VibrationDataAsset>(name)) return asset->data;
+    if (auto* asset = eng::AssetDatabase::current().find_by_name<VibrationDataAsset>(name))
+        return asset->data;
     eng::log::error("[VibrationPatterns] no pattern asset named " + name);
     return {};
 }
@@ -24,8 +25,8 @@ VibrationData VibrationPatterns::Pattern1() {
 using namespace TarnHaptics;
 WK_ENUM_NAMES(VibrationType, "Haptics", "Transient");
 WK_ENUM_NAMES(VibrationMode, "Tap", "Continuous", "Multiple");
-WK_ENUM_NAMES(HapticTypes, "Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact", "HeavyImpact",
-              "RigidImpact", "SoftImpact", "None");
+WK_ENUM_NAMES(HapticTypes, "Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact",
+              "HeavyImpact", "RigidImpact", "SoftImpact", "None");
 WK_RECORD(VibrationData, "TarnHaptics.VibrationData") {
     f.field("type", &VibrationData::type);
     f.field("mode", &VibrationData::mode);
@@ -37,7 +38,9 @@ WK_RECORD(VibrationData, "TarnHaptics.VibrationData") {
     f.field("continuousInterval", &VibrationData::continuousInterval);
     f.field("continuousDuration", &VibrationData::continuousDuration);
 }
-WK_ASSET(VibrationDataAsset, "TarnHaptics.VibrationDataAsset") { f.field("data", &VibrationDataAsset::data); }
+WK_ASSET(VibrationDataAsset, "TarnHaptics.VibrationDataAsset") {
+    f.field("data", &VibrationDataAsset::data);
+}
 WK_ASSET(VibrationDataDB, "TarnHaptics.VibrationDataDB") {
     f.field("VibrationDataAssets", &VibrationDataDB::VibrationDataAssets);
 }

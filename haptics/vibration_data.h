@@ -42,13 +42,13 @@ struct VibrationData {
 
 /// One pattern; the asset's name is the pattern's name.
 class VibrationDataAsset : public eng::DataAsset {
-public:
+  public:
     VibrationData data;
 };
 
 /// The patterns that can be played by name.
 class VibrationDataDB : public eng::DataAsset {
-public:
+  public:
     std::vector<eng::Ref<VibrationDataAsset>> VibrationDataAssets;
 
     /// The first listed asset named exactly `name`, or null.

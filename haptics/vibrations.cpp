@@ -10,8 +10,12 @@
 namespace TarnHaptics {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.01f, 1.0f); }
-int ClampInterval(int frames) { return std::clamp(frames, 1, 10); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.01f, 1.0f);
+}
+int ClampInterval(int frames) {
+    return std::clamp(frames, 1, 10);
+}
 
 template <class S>
 void Tap(const S& s, bool fallBack) {
@@ -38,7 +42,8 @@ eng::Routine Buzz(std::shared_ptr<ContinuousVibration::State> s) {
 
 eng::Routine Taps(std::shared_ptr<MultipleVibration::State> s) {
     for (int i = 0; i < s->tapAmount; ++i) {
-        for (int f = 0; f < s->frameInterval; ++f) co_await eng::end_of_frame();
+        for (int f = 0; f < s->frameInterval; ++f)
+            co_await eng::end_of_frame();
         Tap(*s, true);
     }
 }
@@ -56,8 +61,8 @@ ContinuousVibration::ContinuousVibration(float intensity, float sharpness, eng::
     state_->frameInterval = ClampInterval(frameInterval);
 }
 
-ContinuousVibration::ContinuousVibration(HapticTypes haptic, eng::Component* host, bool rumble, float duration,
-                                         int frameInterval)
+ContinuousVibration::ContinuousVibration(HapticTypes haptic, eng::Component* host, bool rumble,
+                                         float duration, int frameInterval)
     : host_(host) {
     state_->type = VibrationType::Haptics;
     state_->hapticType = haptic;
@@ -95,8 +100,8 @@ MultipleVibration::MultipleVibration(HapticTypes haptic, eng::Component* host, b
     state_->frameInterval = ClampInterval(frameInterval);
 }
 
-MultipleVibration::MultipleVibration(float intensity, float sharpness, eng::Component* host, bool rumble, int tapAmount,
-                                     int frameInterval)
+MultipleVibration::MultipleVibration(float intensity, float sharpness, eng::Component* host, bool rumble,
+                                     int tapAmount, int frameInterval)
     : host_(host) {
     state_->type = VibrationType::Transient;
     state_->intensity = Clamp01(intensity);

@@ -9,7 +9,7 @@
 namespace TarnHaptics {
 
 class ContinuousVibration {
-public:
+  public:
     struct State {
         VibrationType type = VibrationType::Transient;
         bool rumble = false;
@@ -26,7 +26,8 @@ public:
     ContinuousVibration(float intensity, float sharpness, eng::Component* host, bool rumble, float duration,
                         int frameInterval);
     /// A preset buzz.
-    ContinuousVibration(HapticTypes haptic, eng::Component* host, bool rumble, float duration, int frameInterval);
+    ContinuousVibration(HapticTypes haptic, eng::Component* host, bool rumble, float duration,
+                        int frameInterval);
 
     ContinuousVibration& StartVibration();
     ContinuousVibration& StopVibration();
@@ -34,13 +35,13 @@ public:
     void SetPause(bool value) { state_->pause = value; }
     bool Running() const { return state_->running; }
 
-private:
+  private:
     eng::Ref<eng::Component> host_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
 class MultipleVibration {
-public:
+  public:
     struct State {
         VibrationType type = VibrationType::Transient;
         bool rumble = false;
@@ -51,13 +52,14 @@ public:
         HapticTypes hapticType = HapticTypes::None;
     };
 
-    MultipleVibration(HapticTypes haptic, eng::Component* host, bool rumble, int tapAmount, int frameInterval);
+    MultipleVibration(HapticTypes haptic, eng::Component* host, bool rumble, int tapAmount,
+                      int frameInterval);
     MultipleVibration(float intensity, float sharpness, eng::Component* host, bool rumble, int tapAmount,
                       int frameInterval);
 
     MultipleVibration& StartVibration();
 
-private:
+  private:
     eng::Ref<eng::Component> host_;
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };

@@ -1,0 +1,85 @@
+// The coin counter as a player sees it in the window: after two minutes of bot play from a new
+// farm, the picture's counter shows the balance that the preference store holds at that frame.
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/autoplay/autoplay_bot.h"
+#include "economy/currency_hud.h"
+#include "engine/core/world.h"
+#include "engine/data/asset_database.h"
+#include "engine/input/input_step.h"
+#include "engine/platform/data_folder.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/random.h"
+#include "engine/platform/static_registry.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
+#include "engine/window/error.h"
+#include "engine/window/scene_view.h"
+#include "engine/window/screenshot.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Tarnwick::ForgewellFramework::CoinUI::CurrencyHUD;
+
+TEST(CoinHudScreenshot, AfterTwoMinutesOfBotPlayTheCounterShowsTheStoredBalance) {
+    test_support::TempFolder folder;
+    eng::static_registry::reset_all();
+    eng::set_persistent_data_path(folder.path());
+    eng::random::seed(1);
+    const std::filesystem::path png = std::filesystem::path(folder.path()) / "farm.png";
+    {
+        eng::World world;
+        eng::AssetDatabase assets(world);
+        world.system<eng::input::InputStep>();
+        assets.load_folder(WK_CONTENT_DIR);
+        assets.install_scene_loader();
+        assets.build_scene("Farm");
+        world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
+        std::unique_ptr<eng::window::SceneView> view;
+        try {
+            view = std::make_unique<eng::window::SceneView>(
+                world, eng::window::SceneViewSettings{.window = {.title = "t",
+                                                                 .width = 640,
+                                                                 .height = 400,
+                                                                 .mode = eng::window::WindowMode::offscreen},
+                                                      .sound = false});
+        } catch (const eng::window::Error& e) {
+            GTEST_SKIP() << "no offscreen GL context: " << e.what();
+        }
+        CurrencyHUD* hud = world.find_first<CurrencyHUD>();
+        ASSERT_NE(hud, nullptr) << "the farm has a coin counter";
+        view->frame(1.0 / 30.0);
+        EXPECT_EQ(hud->currencyText->text, "0") << "a new farm shows its balance from the first frame";
+        for (int i = 1; i < 3600; ++i)
+            view->frame(1.0 / 30.0);
+        eng::window::save_screenshot(view->window(), png);
+
+        const int stored = eng::prefs::get_int("Bank_Coins", 0);
+        EXPECT_TRUE(hud->scene_object().active_in_hierarchy());
+        EXPECT_EQ(hud->currencyText->text, std::to_string(stored));
+        EXPECT_EQ(hud->ShownValue(), stored);
+
+        // The counter is in the picture: the coin icon's centre is drawn in gold at the top.
+        auto* icon = hud->image->scene_object().get_component<eng::ui::RectTransform>();
+        ASSERT_NE(icon, nullptr);
+        const auto corners = icon->world_corners();
+        const glm::vec2 centre = glm::vec2(corners[0] + corners[2]) * 0.5f;
+        EXPECT_GT(centre.y, 400 * 0.85f) << "the counter sits at the top of the screen";
+        const eng::window::Image shot = eng::window::read_png(png);
+        const glm::u8vec4 gold = shot.pixel_at_screen(centre);
+        EXPECT_GT(gold.x, 150);
+        EXPECT_GT(gold.y, 100);
+        EXPECT_LT(gold.z, 110) << "the icon's centre is coin-coloured, not the sky or the panel";
+        view.reset();
+        world.shutdown();
+    }
+    eng::prefs::flush();
+    eng::prefs::wait_until_written();
+    eng::static_registry::reset_all();
+}
+
+}  // namespace
