@@ -43,7 +43,9 @@ void HolderFillBar::on_late_frame() {
     if (!holder || !resource) return;
     const int count = holder->CurrentResources().GetResourceCount(resource);
     const int capacity = holder->MaxCapacity().GetResourceCount(resource);
-    if (fill) fill->fill_amount = capacity > 0 ? std::clamp(static_cast<float>(count) / capacity, 0.0f, 1.0f) : 0.0f;
+    if (fill)
+        fill->fill_amount =
+            capacity > 0 ? std::clamp(static_cast<float>(count) / capacity, 0.0f, 1.0f) : 0.0f;
     if (amountText && count != shown_) {
         shown_ = count;
         amountText->text = std::to_string(count);
@@ -55,7 +57,8 @@ void PaymentRing::on_start() {
     std::vector<Buyable*> found;
     for (eng::SceneObject* o : eng::World::current().objects())
         if (o) o->get_components<Buyable>(found);
-    for (Buyable* b : found) pads_.emplace_back(b);
+    for (Buyable* b : found)
+        pads_.emplace_back(b);
     if (ringObject) ringObject->set_active(false);
 }
 
@@ -126,7 +129,8 @@ void LevelUpEffect::on_frame() {
     const float now = eng::time::time();
     if (now >= punchUntil_ + 0.1f) return;
     float scale = 1;
-    if (now < punchUntil_ && punchTime > 0) scale = 1 + punchScale * std::sin((1 - (punchUntil_ - now) / punchTime) * 3.14159265f);
+    if (now < punchUntil_ && punchTime > 0)
+        scale = 1 + punchScale * std::sin((1 - (punchUntil_ - now) / punchTime) * 3.14159265f);
     target->transform().set_local_scale(restScale_ * scale);
 }
 

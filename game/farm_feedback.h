@@ -37,7 +37,7 @@ class Tile;
 namespace Tarnwick::Woldkeep {
 
 class HolderCountText : public eng::Component {
-public:
+  public:
     eng::Ref<ForgewellFramework::ResourceHolder> holder;
     eng::Ref<eng::ui::WorldLabel> label;
     /// Show "count/capacity" rather than the count alone.
@@ -48,13 +48,13 @@ public:
     bool hideWhenEmpty = true;
     void on_late_frame() override;
 
-private:
+  private:
     int shownCount_ = -1;
     int shownCapacity_ = -1;
 };
 
 class HolderFillBar : public eng::Component {
-public:
+  public:
     eng::Ref<ForgewellFramework::ResourceHolder> holder;
     eng::Ref<Bank::Currency> resource;
     eng::Ref<eng::ui::Image> fill;
@@ -62,12 +62,12 @@ public:
     eng::Ref<eng::ui::TextLabel> amountText;
     void on_late_frame() override;
 
-private:
+  private:
     int shown_ = -1;
 };
 
 class PaymentRing : public eng::Component {
-public:
+  public:
     /// The object placed over the pad being paid (a world canvas holding the ring).
     eng::Ref<eng::SceneObject> ringObject;
     eng::Ref<eng::ui::Image> ring;
@@ -77,7 +77,7 @@ public:
     void on_start() override;
     void on_late_frame() override;
 
-private:
+  private:
     struct Seen {
         eng::Ref<ForgewellFramework::Buyable> pad;
         int price = 0;
@@ -88,7 +88,7 @@ private:
 };
 
 class LevelUpEffect : public eng::Component {
-public:
+  public:
     /// Moved to the herder and burst on every purchase.
     eng::Ref<eng::fx::ParticleSystem> particles;
     eng::Ref<eng::audio::AudioSource> source;
@@ -106,7 +106,7 @@ public:
     void Play();
     int Played() const { return played_; }
 
-private:
+  private:
     void LevelChanged(int oldLevel, int newLevel);
     void TileBought(ForgewellFramework::Tile*) { Play(); }
     void MachineUpgraded(int) { Play(); }
