@@ -9,6 +9,7 @@
 #include "engine/data/fields.h"
 #include "engine/event/method_registry.h"
 #include "engine/platform/prefs.h"
+#include "engine/ui/slider.h"
 #include "foundation/master_volume.h"
 #include "game/button_click_event_sender.h"
 #include "game/consumer.h"
@@ -41,6 +42,10 @@ void AudioManager::on_create() {
     ShearingGroup::OnShearerBeganWorking.add(this, &AudioManager::Shearing);
     UpgraderScreen::OnAnyUpgradeBought.add(this, &AudioManager::Upgrade);
     ButtonClickEventSender::OnAnyButtonClicked.add(this, &AudioManager::ButtonClick);
+}
+
+void AudioManager::on_start() {
+    if (volumeSlider) volumeSlider->set_value_without_notify(eng::audio::master_volume());
 }
 
 void AudioManager::on_destroy() {
@@ -121,6 +126,7 @@ WK_COMPONENT(AudioManager, "Tarnwick.Woldkeep.AudioManager") {
     f.field("shearing", &AudioManager::shearing);
     f.field("buttonClick", &AudioManager::buttonClick);
     f.field("upgrade", &AudioManager::upgrade);
+    f.field("volumeSlider", &AudioManager::volumeSlider);
 }
 WK_EXPOSE(AudioManager, Start_sheepBaah);
 WK_EXPOSE(AudioManager, Stop_sheepBaah);

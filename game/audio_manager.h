@@ -10,6 +10,9 @@
 #include "engine/event/event.h"
 #include "engine/platform/random.h"
 
+namespace eng::ui {
+class Slider;
+}
 namespace eng::audio {
 class AudioClip;
 class AudioSource;
@@ -35,6 +38,8 @@ class AudioManager : public eng::Component {
     eng::Ref<eng::audio::AudioClip> shearing;
     eng::Ref<eng::audio::AudioClip> buttonClick;
     eng::Ref<eng::audio::AudioClip> upgrade;
+    /// The settings slider that shows the master volume (set to the stored volume on the first frame).
+    eng::Ref<eng::ui::Slider> volumeSlider;
 
     void PlayOneShotEvent(eng::audio::AudioClip* clip);
     void Start_sheepBaah();
@@ -47,6 +52,7 @@ class AudioManager : public eng::Component {
     int BarkIndex();
 
     void on_create() override;
+    void on_start() override;
     void on_destroy() override;
 
   private:

@@ -74,8 +74,8 @@ TEST(CoinHudScreenshot, AfterTwoMinutesOfBotPlayTheCounterShowsTheStoredBalance)
         EXPECT_GT(gold.x, 150);
         EXPECT_GT(gold.y, 100);
         EXPECT_LT(gold.z, 110) << "the icon's centre is coin-coloured, not the sky or the panel";
+        world.shutdown();  // every object goes while the window still exists, as in the game
         view.reset();
-        world.shutdown();
     }
     eng::prefs::flush();
     eng::prefs::wait_until_written();
