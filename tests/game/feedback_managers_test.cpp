@@ -10,6 +10,8 @@
 #include "economy/tile_bought_type.h"
 #include "economy/tile_buyer.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/camera/camera_brain.h"
+#include "engine/camera/virtual_camera.h"
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/asset_database.h"
@@ -19,6 +21,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "game/audio_manager.h"
+#include "game/camera_manager.h"
 #include "game/haptics_manager.h"
 #include "game/player_area_changer.h"
 #include "haptics/tarn_haptics_vibrator.h"
@@ -140,6 +143,38 @@ TEST_F(FeedbackManagers, TheMasterVolumeIsKeptForTheNextRun) {
     eng::audio::set_master_volume(1);
     h.world().create_object("Again").add_component<AudioManager>();
     EXPECT_FLOAT_EQ(eng::audio::master_volume(), 0.3f);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Tarnwick::Woldkeep;
+
+TEST(CameraManagerTest, CrossingTheAreasSwitchesBetweenTheTwoCameras) {
+    eng::testing::Harness h;
+    eng::SceneObject& rig = h.world().create_object("Rig");
+    auto& brain = rig.add_component<eng::camera::CameraBrain>();
+    eng::SceneObject& m = h.world().create_object("Management", &rig.transform());
+    auto& management = m.add_component<eng::camera::VirtualCamera>();
+    eng::SceneObject& hc = h.world().create_object("Herding", &rig.transform());
+    auto& herding = hc.add_component<eng::camera::VirtualCamera>();
+    hc.set_active(false);
+    auto& manager = rig.add_component<CameraManager>();
+    manager.brain = &brain;
+    manager.managementCamera = &management;
+    manager.herdingCamera = &herding;
+    h.step();
+    PlayerAreaChanger::OnEnterHerdingArea.raise();
+    h.step();
+    EXPECT_TRUE(hc.active_self());
+    EXPECT_FALSE(m.active_self());
+    EXPECT_EQ(brain.live_camera(), &herding);
+    PlayerAreaChanger::OnEnterManagementArea.raise();
+    h.step();
+    EXPECT_TRUE(m.active_self());
+    EXPECT_FALSE(hc.active_self());
+    EXPECT_EQ(brain.live_camera(), &management);
 }
 
 }  // namespace
