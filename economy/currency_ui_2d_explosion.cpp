@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/time/clock.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_conversions.h"
 #include "engine/ui/rect_transform.h"
 
@@ -22,6 +23,20 @@ eng::ui::RectTransform* RectOf(eng::SceneObject* o) {
 const eng::render::Camera* CanvasCamera(eng::SceneObject& o) {
     eng::ui::Canvas* canvas = eng::ui::canvas_of(o);
     return canvas ? canvas->event_camera() : nullptr;
+}
+
+// A pooled sprite stays active under its holder and is shown or hidden by its image alone:
+// switching objects on and off costs more than a frame of effects should.
+bool Shown(const eng::SceneObject& sprite) {
+    const auto* image = sprite.get_component<eng::ui::Image>();
+    return image ? image->enabled() : sprite.active_self();
+}
+
+void Show(eng::SceneObject& sprite, bool shown) {
+    if (auto* image = sprite.get_component<eng::ui::Image>())
+        image->set_enabled(shown);
+    else
+        sprite.set_active(shown);
 }
 
 }  // namespace
@@ -44,7 +59,7 @@ int CurrencyUI2DExplosion::SpriteCount(int value) const {
 int CurrencyUI2DExplosion::SpritesInFlight() const {
     int n = 0;
     for (const auto& s : pooledSprites)
-        if (s && s->active_self()) ++n;
+        if (s && Shown(*s)) ++n;
     return n;
 }
 
@@ -88,7 +103,7 @@ eng::Routine CurrencyUI2DExplosion::Spawn(int count, glm::vec2 start, std::funct
         if (sprite == nullptr) continue;
         sprite->transform().set_local_rotation(glm::quat(1, 0, 0, 0));
         if (auto* rect = RectOf(sprite)) rect->anchored_position = start;
-        sprite->set_active(true);
+        Show(*sprite, true);
         sprite->transform().set_as_first_sibling();
         co_await eng::wait_seconds(spriteSpawnPerSecond);
         if (i + 1 < count) {
@@ -116,11 +131,13 @@ eng::Routine CurrencyUI2DExplosion::Move(eng::Ref<eng::SceneObject> sprite, glm:
     if (!sprite) co_return;
     auto* rect = RectOf(sprite.get());
     const glm::vec2 from = rect ? rect->anchored_position : start;
+    // The target is read once per flight: reading a rectangle lays its canvas out.
+    const glm::vec2 target = TargetPoint();
     t = 0;
     while (sprite && t <= duration) {
         t += eng::time::delta_time();
         const float k = std::clamp(movementCurve.evaluate(t * movementSpeed / d), 0.0f, 1.0f);
-        if (auto* r2 = RectOf(sprite.get())) r2->anchored_position = glm::mix(from, TargetPoint(), k);
+        if (auto* r2 = RectOf(sprite.get())) r2->anchored_position = glm::mix(from, target, k);
         co_await eng::next_frame();
     }
     if (sprite) ReturnSprite(*sprite);
@@ -128,10 +145,10 @@ eng::Routine CurrencyUI2DExplosion::Move(eng::Ref<eng::SceneObject> sprite, glm:
 
 eng::SceneObject* CurrencyUI2DExplosion::GetSprite() {
     for (const auto& s : pooledSprites)
-        if (s && !s->active_self()) return s.get();
+        if (s && !Shown(*s)) return s.get();
     if (!spritesTemplate || !spritesHolder) return nullptr;
     eng::SceneObject& copy = eng::instantiate(*spritesTemplate, &spritesHolder->transform());
-    copy.set_active(false);
+    Show(copy, false);
     pooledSprites.emplace_back(&copy);
     return &copy;
 }
@@ -139,9 +156,9 @@ eng::SceneObject* CurrencyUI2DExplosion::GetSprite() {
 void CurrencyUI2DExplosion::ReturnSprite(eng::SceneObject& sprite) {
     int idle = 0;
     for (const auto& s : pooledSprites)
-        if (s && !s->active_self()) ++idle;
+        if (s && !Shown(*s)) ++idle;
     if (idle < poolLimit) {
-        sprite.set_active(false);
+        Show(sprite, false);
         return;
     }
     pooledSprites.erase(

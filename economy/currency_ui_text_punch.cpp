@@ -1,6 +1,7 @@
 #include "economy/currency_ui_text_punch.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/anim/animator.h"
 #include "engine/data/fields.h"
@@ -66,11 +67,22 @@ void CurrencyUITextPunch::PlayAnimationWorld(int value, const std::string& sprit
 
 void CurrencyUITextPunch::PlayPunch(int value, const std::string& coinSpriteName) {
     currentValue = currentValue < 0 ? value : currentValue + value;
-    std::string tag = spriteTagTemplate;
-    for (std::size_t at = tag.find('#'); at != std::string::npos;
-         at = tag.find('#', at + coinSpriteName.size()))
-        tag.replace(at, 1, coinSpriteName);
-    if (valueText) valueText->text = tag + " +" + std::to_string(currentValue);
+    if (valueText) {
+        // Written into the label's own text, whose buffer is kept: a stream of punches allocates
+        // nothing once the longest text has been shown.
+        std::string& text = valueText->text;
+        text.clear();
+        for (char c : spriteTagTemplate) {
+            if (c == '#')
+                text += coinSpriteName;
+            else
+                text += c;
+        }
+        text += " +";
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, currentValue).ptr;
+        text.append(digits, end);
+    }
     if (animator) animator->set_trigger("punch");
     if (holder) holder->set_active(true);
     endsAt_ = eng::time::time() + punchDuration;
