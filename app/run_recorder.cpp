@@ -15,7 +15,10 @@
 #include "economy/tile_buyer.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/recorder.h"
 #include "engine/spline/spline_follower.h"
+#include "game/audio_manager.h"
 #include "game/sheep.h"
 #include "game/sheep_machine.h"
 #include "game/shearing_group.h"
@@ -51,6 +54,12 @@ double Now() { return eng::time::time(); }
 }  // namespace
 
 void RunRecorder::on_create() {
+    const eng::haptics::Recorder& haptics = eng::haptics::recorder();
+    hapticsTotalBase_ = haptics.total();
+    for (int k = 0; k < eng::haptics::kind_count; ++k)
+        hapticsKindBase_[static_cast<std::size_t>(k)] = haptics.count(static_cast<eng::haptics::Kind>(k));
+    for (int p = 0; p < eng::haptics::preset_count; ++p)
+        hapticsPresetBase_[static_cast<std::size_t>(p)] = haptics.count(static_cast<eng::haptics::Preset>(p));
     Tarnwick::Levels::LevelEvents::OnStartLevel.add(this, &RunRecorder::HandleLevelStarted);
     if (FarmLoaded()) Subscribe();
 }
@@ -73,6 +82,7 @@ void RunRecorder::Subscribe() {
     Woldkeep::WoolColorManager::OnColorUnlocked.add(this, &RunRecorder::HandleColourUnlocked);
     ForgewellFramework::TileBuyer::OnAnyTileBought.add(this, &RunRecorder::HandleTileBought);
     ForgewellFramework::ConsumerSpawner::OnConsumerFull.add(this, &RunRecorder::HandleCustomerServed);
+    Woldkeep::AudioManager::OnAnySoundPlayed.add(this, &RunRecorder::HandleSound);
 
     // The wool colours: the kinds a herder's wool calls make.
     std::vector<Woldkeep::Woldkeep*> herders;
@@ -235,11 +245,35 @@ void RunRecorder::Sample() {
     for (const eng::SceneObject* o : eng::World::current().objects())
         if (o) ++objects;
     report_.objects = static_cast<long long>(objects);
+    report_.vibrations_sent = static_cast<long long>(eng::haptics::recorder().total() - hapticsTotalBase_);
     report_.samples.push_back({Now(), report_});
+}
+
+void RunRecorder::HandleSound(const char* kind) {
+    ++report_.sounds_played;
+    for (auto& [name, n] : report_.sounds_by_kind)
+        if (name == kind) {
+            ++n;
+            return;
+        }
+    report_.sounds_by_kind.emplace_back(kind, 1);
 }
 
 void RunRecorder::Finish() {
     Sample();
+    static constexpr const char* kinds[] = {"preset", "transient", "vibration"};
+    static constexpr const char* presets[] = {"selection",     "success",      "warning",      "failure",
+                                              "light_impact",  "medium_impact", "heavy_impact", "rigid_impact",
+                                              "soft_impact",   "none"};
+    static_assert(std::size(kinds) == eng::haptics::kind_count && std::size(presets) == eng::haptics::preset_count);
+    const eng::haptics::Recorder& haptics = eng::haptics::recorder();
+    report_.vibrations_by_kind.clear();
+    for (int k = 0; k < eng::haptics::kind_count; ++k)
+        if (auto n = haptics.count(static_cast<eng::haptics::Kind>(k)) - hapticsKindBase_[static_cast<std::size_t>(k)])
+            report_.vibrations_by_kind.emplace_back(kinds[k], static_cast<long long>(n));
+    for (int p = 0; p < eng::haptics::preset_count; ++p)
+        if (auto n = haptics.count(static_cast<eng::haptics::Preset>(p)) - hapticsPresetBase_[static_cast<std::size_t>(p)])
+            report_.vibrations_by_kind.emplace_back(presets[p], static_cast<long long>(n));
     report_.end = TakeSnapshot();
 }
 
@@ -253,6 +287,7 @@ void RunRecorder::on_destroy() {
     Woldkeep::WoolColorManager::OnColorUnlocked.remove(this, &RunRecorder::HandleColourUnlocked);
     ForgewellFramework::TileBuyer::OnAnyTileBought.remove(this, &RunRecorder::HandleTileBought);
     ForgewellFramework::ConsumerSpawner::OnConsumerFull.remove(this, &RunRecorder::HandleCustomerServed);
+    Woldkeep::AudioManager::OnAnySoundPlayed.remove(this, &RunRecorder::HandleSound);
     if (Currency* c = coins_.get()) c->OnUpdateCurrency.remove(coinsConnection_);
     for (WatchedUpgrade& w : upgrades_)
         if (Upgrades::Upgrade* u = w.upgrade.get()) u->OnUpdateLevel.remove(w.connection);

@@ -3,6 +3,7 @@
 // on them handed to a shearer or pulled into a shearing machine, wool added to holders, customers whose order is complete, coin
 // balance changes, tiles and upgrades bought) and samples the counters every few game seconds.
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,7 @@ private:
     void HandleTileBought(Tarnwick::ForgewellFramework::Tile* tile);
     void HandleMachineUpgraded(int level);
     void HandleCoins(int oldValue, int newValue);
+    void HandleSound(const char* kind);
     void HandleWoolAdded(const Tarnwick::ForgewellFramework::ResourcePack& added, bool byMachine);
     /// The upgrade assets sold for the whole farm: the station's and the upgrade pads'.
     std::vector<Tarnwick::Upgrades::Upgrade*> SoldUpgrades() const;
@@ -102,6 +104,10 @@ private:
     bool subscribed_ = false;
     double nextSample_ = 0;
     double nextHolderScan_ = 0;
+    /// The haptics service's counts when the run began (it counts since the program started).
+    std::uint64_t hapticsTotalBase_ = 0;
+    std::array<std::uint64_t, 3> hapticsKindBase_{};
+    std::array<std::uint64_t, 10> hapticsPresetBase_{};
 };
 
 }  // namespace app

@@ -29,6 +29,8 @@ void WriteCounters(nlohmann::ordered_json& j, const RunCounters& c) {
     j["machine_wool"] = c.machine_wool;
     j["objects"] = c.objects;
     j["levels_started"] = c.levels_started;
+    j["sounds_played"] = c.sounds_played;
+    j["vibrations_sent"] = c.vibrations_sent;
 }
 
 }  // namespace
@@ -49,6 +51,12 @@ std::string RunReport::ToJson() const {
     nlohmann::ordered_json byKind = nlohmann::ordered_json::object();
     for (const auto& [kind, n] : upgrades_bought_by_kind) byKind[kind] = n;
     j["upgrades_bought_by_kind"] = byKind;
+    nlohmann::ordered_json sounds = nlohmann::ordered_json::object();
+    for (const auto& [kind, n] : sounds_by_kind) sounds[kind] = n;
+    j["sounds_by_kind"] = sounds;
+    nlohmann::ordered_json vibrations = nlohmann::ordered_json::object();
+    for (const auto& [kind, n] : vibrations_by_kind) vibrations[kind] = n;
+    j["vibrations_by_kind"] = vibrations;
     auto snapshot = [](const Snapshot& s) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::object();
         for (const auto& [name, level] : s.levels) levels[name] = level;

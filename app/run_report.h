@@ -28,6 +28,10 @@ struct RunCounters {
     long long objects = 0;
     /// Levels started (the tap on tap-to-play).
     int levels_started = 0;
+    /// Sounds the farm's audio manager started (one-shots and loops).
+    long long sounds_played = 0;
+    /// Haptic requests sent to the haptics service (taps and vibrations).
+    long long vibrations_sent = 0;
 
     long long WoolTotal() const { return wool_produced[0] + wool_produced[1] + wool_produced[2]; }
 };
@@ -71,6 +75,11 @@ struct RunReport : RunCounters {
     std::vector<eng::DataOverride> overrides;  ///< the content overrides the run played with
     /// Levels bought per upgrade kind (the upgrade asset's name), in the order first bought.
     std::vector<std::pair<std::string, int>> upgrades_bought_by_kind;
+    /// Sounds started per kind (the audio manager's clip field), in the order first heard.
+    std::vector<std::pair<std::string, long long>> sounds_by_kind;
+    /// Haptic requests per kind ("preset", "transient", "vibration") and per preset tap
+    /// ("light_impact", ...), those sent at least once.
+    std::vector<std::pair<std::string, long long>> vibrations_by_kind;
     Snapshot start, end;
     std::vector<Moment> timeline;
     std::vector<Sample> samples;

@@ -79,6 +79,7 @@ void Buyable::HandleTriggerEnter(eng::Collider& other) {
     // Coins still flying into this pad from an earlier visit pay part of the cost already.
     int value = std::abs(CurrentCost()) - visualInstance->InFlight();
     if (value < 0) value = 0;
+    if (value > 0 && currency && currency->CurrentValue() - Bank::Effects::VisualTransactionVariation::ReservedSpends(currency.get()) <= 0) OnAnyPaymentRefused.raise(this);
     transactionCo = start_routine(visualInstance->StartTransactionWithCurrency(-value, currency.get()));
     OnAnyTransactionStarted.raise(visualInstance.get(), currency ? currency->name() : std::string(), type.get());
 }

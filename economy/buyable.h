@@ -34,6 +34,8 @@ public:
     inline static eng::StaticEvent<Bank::Effects::VisualTransactionVariation*, std::string, TransactionType*>
         OnAnyTransactionStarted;
     inline static eng::StaticEvent<> OnAnyBought;
+    /// The herder stepped on a pad with a price left while he has none of its currency to pay.
+    inline static eng::StaticEvent<Buyable*> OnAnyPaymentRefused;
     eng::Event<> OnBought;
     eng::Ref<Bank::Currency> currency;
     int defaultCost = 0;

@@ -155,6 +155,7 @@ eng::Routine CoinSpawner::FlyToCollector(eng::Ref<eng::SceneObject> coin, eng::R
 }
 
 void CoinSpawner::CoinArrived(eng::Ref<eng::SceneObject> coin, glm::quat lookRotation, bool last) {
+    const glm::vec3 arrival = coin ? coin->transform().position() : transform().position();
     if (coin) {
         if (coin->transform().child_count() > 0) coin->transform().child(0).set_rotation(lookRotation);
         coin->set_active(false);
@@ -162,6 +163,7 @@ void CoinSpawner::CoinArrived(eng::Ref<eng::SceneObject> coin, glm::quat lookRot
     if (coinCurrency) coinCurrency->Gain(currencyGainPerCoin);
     else eng::log::error("[CoinSpawner] " + scene_object().name() + " has no coinCurrency; a collected coin credits nothing.");
     OnCoinGotToPlayer.raise();
+    if (coinCurrency) OnCoinCredited.raise(currencyGainPerCoin, arrival);
     if (last) OnAllCoinsGrabbed.raise();
 }
 

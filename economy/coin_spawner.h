@@ -36,6 +36,8 @@ public:
     inline static eng::StaticEvent<> OnCoinGotToPlayer;
     /// The last coin of the pile was credited.
     inline static eng::StaticEvent<> OnAllCoinsGrabbed;
+    /// A coin of this pile was credited: (the amount, where it arrived).
+    eng::Event<int, glm::vec3> OnCoinCredited;
     /// Duration of every hop and flight.
     float coinMoveTime = 0;
     /// Time between two coins leaving a customer, and the least time between two coins collected.
