@@ -13,6 +13,7 @@
 
 #include "app/autoplay/autoplay_bot.h"
 #include "bench/alloc_counter.h"
+#include "bench/farm_boot.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/data/instantiate.h"
@@ -41,20 +42,11 @@ void AddSheep(eng::World& world, eng::AssetDatabase& assets, int n) {
 }
 
 void FarmFrames(benchmark::State& state, bool withBot, int extraSheep) {
-    eng::static_registry::reset_all();
-    eng::log::set_min_level(eng::log::Level::error);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wk-farm-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    eng::set_persistent_data_path(data.string());
-    eng::random::seed(1);
+    const std::filesystem::path data = bench::fresh_farm_process("wk-farm-bench");
     {
         eng::World world;
         eng::AssetDatabase assets(world);
-        world.system<eng::input::InputStep>();
-        assets.load_folder(WK_CONTENT_DIR);
-        assets.install_scene_loader();
-        assets.build_scene("Farm");
+        bench::build_farm(world, assets);
         if (extraSheep > 0) AddSheep(world, assets, extraSheep);
         if (withBot) world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
         eng::HeadlessDriver driver(world);

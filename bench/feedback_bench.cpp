@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "bench/alloc_counter.h"
+#include "bench/farm_boot.h"
 #include "economy/coin_spawner.h"
 #include "economy/currency_hud.h"
 #include "economy/currency_ui_2d_explosion.h"
@@ -34,20 +35,11 @@ using namespace Tarnwick::ForgewellFramework::CoinUI;
 enum : std::int64_t { kPop = 1, kFlight = 2, kSoundAndTap = 4, kCounter = 8, kLevelUp = 16, kAll = 31 };
 
 void FeedbackFrames(benchmark::State& state) {
-    eng::static_registry::reset_all();
-    eng::log::set_min_level(eng::log::Level::error);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "wk-feedback-bench";
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    eng::set_persistent_data_path(data.string());
-    eng::random::seed(1);
+    bench::fresh_farm_process("wk-feedback-bench");
     {
         eng::World world;
         eng::AssetDatabase assets(world);
-        world.system<eng::input::InputStep>();
-        assets.load_folder(WK_CONTENT_DIR);
-        assets.install_scene_loader();
-        assets.build_scene("Farm");
+        bench::build_farm(world, assets);
         eng::HeadlessDriver driver(world);
         driver.run_seconds(60.0);
         CurrencyHUD* hud = world.find_first<CurrencyHUD>();

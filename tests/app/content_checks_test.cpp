@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.h"
+#include "support/run_command.h"
 #include "app/options.h"
 
 namespace {
@@ -100,23 +101,8 @@ TEST(ContentChecks, EachValueThatBreaksTheFarmIsOneLineNamingFileAndPath) {
     }
 }
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run_command(std::vector<std::string> args) {
-    args.insert(args.begin(), "woldkeep");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    app::Options o;
-    std::optional<int> code = app::parse_options(static_cast<int>(argv.size()), argv.data(), o);
-    if (!code) code = app::run(o);
-    return {*code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-}
+using Outcome = test_support::CommandOutcome;
+using test_support::run_command;
 
 TEST(ContentChecks, ValidateListsEveryProblemOnItsOwnLineAndExitsTwo) {
     const fs::path dir = broken_farm("content_checks_validate", "farm/upgrades/queue.json",

@@ -9,29 +9,15 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "support/run_command.h"
 #include "app/options.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int code;
-    std::string out, err;
-};
-
-Outcome run_command(std::vector<std::string> args) {
-    args.insert(args.begin(), "woldkeep");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    app::Options o;
-    std::optional<int> code = app::parse_options(static_cast<int>(argv.size()), argv.data(), o);
-    if (!code) code = app::run(o);
-    return {*code, testing::internal::GetCapturedStdout(), testing::internal::GetCapturedStderr()};
-}
+using Outcome = test_support::CommandOutcome;
+using test_support::run_command;
 
 std::string read(const fs::path& p) {
     std::ifstream in(p);
