@@ -129,7 +129,10 @@ void KPIManager::TrackAdEvent(AdType adType, AdAction adAction, const std::strin
 }
 
 bool KPIManager::HasFlag(const std::string& logKey, bool isPersistent) const {
-    const std::string key = uniqueLogPrefix + logKey;
+    // Asked every frame by the frame-rate watch: the key is built in a buffer that keeps its size.
+    static std::string key;
+    key.assign(uniqueLogPrefix);
+    key += logKey;
     if (isPersistent) return SaveSystem::Save::HasKey(key);
     return nonPersistentFlags.contains(key);
 }

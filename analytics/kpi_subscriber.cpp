@@ -50,8 +50,11 @@ void TarnwickKPISubscriber::SetLastDayPlayed(const std::string& value) {
 }
 
 bool TarnwickKPISubscriber::HadFirstInput() const {
+    if (firstInputSeen_) return true;  // the flag is never cleared; asked every frame
     KPIManager* m = Manager();
-    return m != nullptr && m->HasFlag("FirstPlayerInput", false);
+    static const std::string flag = "FirstPlayerInput";
+    firstInputSeen_ = m != nullptr && m->HasFlag(flag, false);
+    return firstInputSeen_;
 }
 float TarnwickKPISubscriber::CriticalEventThreshold() const {
     return FPSCounter::AverageFPS() * criticalFPSThreshold;

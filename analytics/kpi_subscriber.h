@@ -106,6 +106,8 @@ class TarnwickKPISubscriber : public KPISubscriber {
     void WatchFrameRate(float dt);
     void AdOffer(const std::string& name, const std::string& placement);
     bool persistentOpen_ = false;
+    /// The first input was seen (the flag stays set once set).
+    mutable bool firstInputSeen_ = false;
 };
 
 }  // namespace Tarnwick::KPI

@@ -72,7 +72,8 @@ void FPSCounter::on_frame() {
     for (float f : allFrameTimes)
         sum += f;
     average = allFrameTimes.empty() ? 0.0f : sum / static_cast<float>(allFrameTimes.size());
-    averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");
+    // The texts change with the display interval: formatting them every frame would allocate.
+    if (lastFpsUpdate == now) averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");
 }
 
 void FPSCounter::on_late_frame() {
