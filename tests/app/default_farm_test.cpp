@@ -1,8 +1,9 @@
 // The default farm as a player meets it: the game's own content folder, a new save. The wiring
 // that lives only in data (the dog's bark, the layers of the treadmill, a sheep's fleece growing
-// back) is checked here, where a data edit that breaks it shows.
+// back, the machine's pull time) is checked here, where a data edit that breaks it shows.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +17,13 @@
 #include "game/dog_bark.h"
 #include "game/sheep_machine.h"
 #include "resources/resource_holder.h"
+#include "resources/resource_pack.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 using Tarnwick::ForgewellFramework::ResourceHolder;
+using Tarnwick::ForgewellFramework::ResourcePack;
 using Tarnwick::Woldkeep::DogBark;
 using Tarnwick::Woldkeep::SheepMachine;
 
@@ -91,6 +94,32 @@ TEST_F(DefaultFarm, AShornFleeceShowsAndGrowsBack) {
     EXPECT_EQ(fleece->CurrentResources().GetTotalResourceCount(), 1);
     EXPECT_TRUE(full.active_self());
     EXPECT_FALSE(shorn.active_self());
+}
+
+// Sheep waiting at the machine's intake with a charged machine: the seconds until the machine has
+// thrown all of them out again.
+double SecondsToClear(DefaultFarm& farm, SheepMachine& machine, std::initializer_list<const char*> sheep) {
+    ResourceHolder& energy = *machine.energyHolder;
+    energy.AddResources(ResourcePack::Of(machine.energyCurrency, 30), false);
+    int expelled = 0;
+    auto counting = SheepMachine::OnMachineExpelSheep.add([&] { ++expelled; });
+    double seconds = 0;
+    for (const char* name : sheep)
+        farm.PutAt(name, "MachineIntake"), seconds += 0.2;
+    while (expelled < static_cast<int>(sheep.size()) && seconds < 60)
+        farm.h.run_seconds(0.1), seconds += 0.1;
+    SheepMachine::OnMachineExpelSheep.remove(counting);
+    return seconds;
+}
+
+TEST_F(DefaultFarm, TheMachinesFirstSpeedLevelClearsWaitingSheepSooner) {
+    auto& machine = *Named("SheepMachine").get_component<SheepMachine>();
+    const double atFirst =
+        SecondsToClear(*this, machine, {"SheepWhite-01", "SheepWhite-02", "SheepWhite-03"});
+    machine.SetMachineSpeedForLevel(1);
+    const double faster = SecondsToClear(*this, machine, {"SheepWhite-04", "SheepWhite-05", "SheepWhite-06"});
+    EXPECT_NEAR(atFirst, 3 * 8.0, 1.0);  // one sheep every 8 s at x1
+    EXPECT_LT(faster, atFirst / 1.2) << "the first level does not speed up the pull";
 }
 
 }  // namespace
