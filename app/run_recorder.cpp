@@ -155,11 +155,13 @@ RunReport::Snapshot RunRecorder::TakeSnapshot() const {
     for (eng::SceneObject* o : eng::World::current().objects())
         if (o) o->get_components(pads);
     for (auto* pad : pads) {
+        // A pad not shown yet has not asked its price: reading it would fix the price at 0.
+        if (!pad->scene_object().active_in_hierarchy()) continue;
         auto* tilePad = dynamic_cast<Tarnwick::ForgewellFramework::TileBuyer*>(pad);
         if (!tilePad) {
             s.levels.emplace_back(pad->name() + " price", pad->CurrentCost());
             // An upgrade pad asks its level's full price (`defaultCost`) until it is sold out.
-            if (pad->scene_object().active_in_hierarchy() && pad->defaultCost > pad->CurrentCost())
+            if (pad->defaultCost > pad->CurrentCost())
                 s.paid_into_pads += pad->defaultCost - pad->CurrentCost();
         }
         else if (auto* t = tilePad->tile.get(); t && t->CurrentState() != Tarnwick::ForgewellFramework::TileState::Built)

@@ -145,6 +145,15 @@ TEST(AutoplayRun, TwentyMinutesOfANewFarmQueueShearServeAndBuyAndTheCountersAgre
     // A first tile within the first few minutes.
     EXPECT_GT(firstTile, 0.0);
     EXPECT_LT(firstTile, 300.0);
+    // Pads shown only once their tile is built (the helpers' yard) ask their price then: the
+    // report's first snapshot, taken while they were hidden, must not have fixed it at 0.
+    bool yard = false;
+    for (const json& m : j["timeline"])
+        yard = yard || (m["event"] == "tile_bought" && m["detail"] == "TileYardWest");
+    ASSERT_TRUE(yard) << "the helpers' yard is bought within 20 minutes";
+    for (const char* pad : {"HelperBasketPad price", "MoreHelpersPad price"}) {
+        EXPECT_GT(j["end"]["levels"].value(pad, 0), 0) << pad;
+    }
 }
 
 TEST(AutoplayRun, TheSameSeedAndDataGiveTheSameReport) {
