@@ -277,9 +277,9 @@ int run(const Options& given) {
             }
         }
         if (!options.autoplay && !(record && record->header().driver) && (options.headless || fallback)) {
-            // Nobody taps in a batch run: a stand-in player taps through the start screens. It taps
-            // again in a replay (the record's copies of its taps are left out); a recorded bot's
-            // taps are played back instead.
+            // Nobody taps in a batch run: a stand-in player taps through the start screens. Its
+            // taps are not recorded, so it taps again in a replay; a recorded bot's taps are
+            // played back instead.
             eng::SceneObject& tapper = world.create_object("StartTapper");
             world.keep_across_loads(tapper);
             tapper.add_component<StartTapper>();

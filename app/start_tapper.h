@@ -11,6 +11,8 @@ bool TapToPlayWaiting();
 
 class StartTapper : public eng::Component {
   public:
+    /// Its taps follow from the game's state, so a replay makes them again: they are not recorded.
+    StartTapper() { feed_.journaled = false; }
     void on_frame() override;
 
     /// The finger it taps with (a platform touch id no window hands out).

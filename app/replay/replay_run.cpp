@@ -19,7 +19,6 @@
 #include "engine/platform/prefs.h"
 #include "engine/time/headless_driver.h"
 #include "engine/ui/pointer_feed.h"
-#include "app/start_tapper.h"
 #include "persistence/json_binary_save_system.h"
 
 namespace app::replay {
@@ -175,8 +174,6 @@ int RunReplay::play(eng::World& world, eng::SceneObject* driver, const Tarnwick:
         for (const RecordLine& line : lines) {
             switch (line.kind) {
                 case RecordLine::Kind::input:
-                    // The stand-in player taps again in the replay, as it did in the run.
-                    if (line.injection.pointer == StartTapper::finger_id) break;
                     if (line.pump || !feeder)
                         ReplayFeeder::Apply(line.injection, outside);
                     else

@@ -39,7 +39,7 @@ PointerFeed::PointerFeed() : journal_id_(feeds_made()++) {}
 
 void PointerFeed::down(PointerId id, glm::vec2 screen) {
     if (find(id)) up(id, screen);  // reported as the up it is, before the down
-    input::report_injection(
+    if (journaled) input::report_injection(
         {.kind = input::InjectionKind::pointer_down, .feed = journal_id_, .pointer = id, .at = screen});
     EventSystem* events = EventSystem::find();
     const bool ui = events && events->is_over_ui(screen);
@@ -49,7 +49,7 @@ void PointerFeed::down(PointerId id, glm::vec2 screen) {
 }
 
 void PointerFeed::move(PointerId id, glm::vec2 screen) {
-    input::report_injection(
+    if (journaled) input::report_injection(
         {.kind = input::InjectionKind::pointer_move, .feed = journal_id_, .pointer = id, .at = screen});
     Press* p = find(id);
     EventSystem* events = EventSystem::find();
@@ -69,7 +69,7 @@ void PointerFeed::scroll(PointerId id, glm::vec2 screen, glm::vec2 delta) {
 }
 
 void PointerFeed::up(PointerId id, glm::vec2 screen) {
-    input::report_injection(
+    if (journaled) input::report_injection(
         {.kind = input::InjectionKind::pointer_up, .feed = journal_id_, .pointer = id, .at = screen});
     Press* p = find(id);
     if (!p) return;
@@ -83,7 +83,7 @@ void PointerFeed::up(PointerId id, glm::vec2 screen) {
 }
 
 void PointerFeed::cancel_all() {
-    input::report_injection({.kind = input::InjectionKind::pointers_cancelled, .feed = journal_id_});
+    if (journaled) input::report_injection({.kind = input::InjectionKind::pointers_cancelled, .feed = journal_id_});
     EventSystem* events = EventSystem::find();
     for (const Press& p : presses_) {
         if (!p.ui) input::touchscreen().cancel_touch(p.id);

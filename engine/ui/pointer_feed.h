@@ -23,6 +23,9 @@ public:
     PointerFeed();
     /// The feed's number in the injection journal.
     int journal_id() const { return journal_id_; }
+    /// Whether what the feed is given goes into the injection journal. Off for a feed whose input
+    /// the game makes itself from its state (a replay makes it again).
+    bool journaled = true;
 
     /// A pointer comes down at a screen position (pixels, bottom-left origin).
     void down(PointerId id, glm::vec2 screen);
