@@ -16,10 +16,16 @@
 #include "engine/platform/log.h"
 #include "engine/testing/harness.h"
 #include "engine/time/clock.h"
+#include "engine/platform/app_info.h"
+#include "engine/platform/prefs.h"
+#include "engine/ui/button.h"
 #include "engine/ui/debug_console_model.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "engine/window/offscreen_window.h"
 #include "engine/window/scene_view.h"
 #include "engine/window/screenshot.h"
+#include "foundation/debug_canvas.h"
 #include "foundation/hacker_helper.h"
 #include "game/wool_color_manager.h"
 #include "support/temp_folder.h"
@@ -39,6 +45,7 @@ struct FarmDevTools : ::testing::Test {
         h = std::make_unique<eng::testing::Harness>();
         db = std::make_unique<eng::AssetDatabase>(h->world());
         db->load_folder(WK_CONTENT_DIR);
+        db->install_scene_loader();
         db->build_scene("Farm");
         h->step(3);
     }
@@ -51,6 +58,14 @@ struct FarmDevTools : ::testing::Test {
         h->step(1);
         eng::input::keyboard().release(key);
         h->step(1);
+    }
+    /// The farm's debug canvas, shown or hidden.
+    Tarnwick::Utils::DebugCanvas* Canvas() {
+        Tarnwick::Utils::DebugCanvas* found = nullptr;
+        for (eng::SceneObject* o : h->world().objects())
+            if (o && !o->is_pending_destroy())
+                if (auto* c = o->get_component<Tarnwick::Utils::DebugCanvas>()) found = c;
+        return found;
     }
     int Coins() { return db->get<Tarnwick::Bank::Currency>("coins")->CurrentValue(); }
     int BuiltTiles() {
@@ -115,6 +130,53 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesWithItsKeyAndListsTheCheatsAndTheLo
     EXPECT_EQ(Coins(), before + 1000);
     Press(Key::digit0);
     EXPECT_FALSE(console.open);
+}
+
+TEST_F(FarmDevTools, KeyNineShowsTheDebugCanvasWithItsLabelsAndHidesItAgain) {
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->scene_object().active_self()) << "hidden from its first frame";
+    Press(Key::digit9);
+    ASSERT_TRUE(canvas->scene_object().active_in_hierarchy());
+    EXPECT_EQ(canvas->platform->text, eng::app_info::os_description());
+    EXPECT_EQ(canvas->versionNumber->text, "v" + std::string(eng::app_info::version()));
+    Press(Key::digit9);
+    EXPECT_FALSE(canvas->scene_object().active_in_hierarchy());
+}
+
+TEST_F(FarmDevTools, TheDebugCanvasButtonsToggleTheFpsPanelClearThePrefsAndReloadScenes) {
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    Press(Key::digit9);
+    Press(Key::digit9);
+    Press(Key::digit9);  // set up twice: each button still acts once
+    eng::SceneObject* fps = canvas->fpsPanel.get();
+    ASSERT_NE(fps, nullptr);
+    const bool shown = fps->active_self();
+    canvas->togglePanel->click();
+    EXPECT_EQ(fps->active_self(), !shown);
+    canvas->togglePanel->click();
+    ASSERT_TRUE(fps->active_in_hierarchy());
+    h->run_seconds(1.5f);
+    EXPECT_NE(canvas->fpsPanel->get_component_in_children<eng::ui::TextLabel>()->text.find("AVG: "),
+              std::string::npos);
+
+    eng::prefs::set_int("debug-canvas-test", 3);
+    canvas->clearPrefs->click();
+    EXPECT_TRUE(eng::prefs::keys().empty());
+
+    canvas->resetScene->click();
+    h->step(2);
+    EXPECT_EQ(h->world().active_scene().name, "Farm");
+    auto* again = Canvas();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, canvas) << "the farm was built anew";
+    EXPECT_FALSE(again->scene_object().active_self());
+    Press(Key::digit9);
+    again->resetGame->click();
+    h->step(2);
+    EXPECT_EQ(h->world().active_scene().build_index, 0);
+    EXPECT_EQ(h->world().active_scene().name, "Splash");
 }
 
 TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
