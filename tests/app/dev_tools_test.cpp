@@ -12,12 +12,13 @@
 #include "engine/data/asset_database.h"
 #include "engine/input/devices.h"
 #include "engine/input/keyboard.h"
+#include "engine/input/touchscreen.h"
+#include "engine/platform/app_info.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/time/clock.h"
-#include "engine/platform/app_info.h"
-#include "engine/platform/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/debug_console_model.h"
 #include "engine/ui/rect_transform.h"
@@ -217,6 +218,87 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
     EXPECT_TRUE(h->log().contains("HackHelper: MoreCurrency", eng::log::Level::info));
     press(SDL_SCANCODE_0);
     EXPECT_FALSE(console.open);
+    view.reset();
+}
+
+TEST_F(FarmDevTools, TheDebugCanvasOpensByItsKeyAndIsDraggedByItsTitleBarInTheWindow) {
+    std::unique_ptr<eng::window::SceneView> view;
+    try {
+        view = std::make_unique<eng::window::SceneView>(
+            h->world(), eng::window::SceneViewSettings{.window = {.title = "test",
+                                                                  .width = 540,
+                                                                  .height = 960,
+                                                                  .resizable = false,
+                                                                  .mode = eng::window::WindowMode::offscreen},
+                                                       .sound = false});
+        wk_test::keep_gl_driver_loaded();
+    } catch (const eng::window::Error& e) {
+        FAIL() << "no offscreen OpenGL window: " << e.what();
+    }
+    view->handle_events();
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id;
+        e.key.keysym.scancode = SDL_SCANCODE_9;
+        push(e);
+        view->frame(1.0 / 30.0);
+    }
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->scene_object().active_in_hierarchy());
+    eng::Transform* panel = canvas->scene_object().transform().find_child("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto corner = [&] {
+        return glm::vec2(panel->scene_object().get_component<eng::ui::RectTransform>()->world_corners()[0]);
+    };
+    eng::Transform* title = panel->find_child("TitleBar");
+    ASSERT_NE(title, nullptr);
+    const auto corners = title->scene_object().get_component<eng::ui::RectTransform>()->world_corners();
+    const glm::vec2 grab = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 before = corner();
+    auto button = [&](Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = int(at.x);
+        e.button.y = 960 - 1 - int(at.y);
+        push(e);
+    };
+    auto motion = [&](glm::vec2 at, glm::vec2 rel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = int(at.x);
+        e.motion.y = 960 - 1 - int(at.y);
+        e.motion.xrel = int(rel.x);
+        e.motion.yrel = -int(rel.y);
+        push(e);
+    };
+    button(SDL_MOUSEBUTTONDOWN, grab);
+    view->frame(1.0 / 30.0);
+    const glm::vec2 step{20.0f, -30.0f};
+    for (int i = 1; i <= 5; ++i) {
+        motion(grab + step * float(i), step);
+        view->frame(1.0 / 30.0);
+        EXPECT_EQ(eng::input::touchscreen().touch_count(), 0u)
+            << "the press is the panel's, not the herder's";
+    }
+    button(SDL_MOUSEBUTTONUP, grab + step * 5.0f);
+    view->frame(1.0 / 30.0);
+    const glm::vec2 moved = corner() - before;
+    EXPECT_NEAR(moved.x, 100.0f, 1.5f);
+    EXPECT_NEAR(moved.y, -150.0f, 1.5f);
+    motion(grab, -step * 5.0f);
+    view->frame(1.0 / 30.0);
+    EXPECT_NEAR((corner() - before).x, 100.0f, 1.5f) << "let go: it stays";
+    if (const char* shot = std::getenv("WK_DEBUG_CANVAS_SHOT"))
+        eng::window::save_screenshot(view->window(), shot);
     view.reset();
 }
 
