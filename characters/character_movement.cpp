@@ -7,6 +7,7 @@
 #include "characters/character_variation.h"
 #include "engine/data/fields.h"
 #include "engine/physics/body.h"
+#include "foundation/tarn_vector2_extensions.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -31,7 +32,7 @@ void CharacterMovement::Move(glm::vec2 input) {
     if (canMove && glm::dot(input, input) >= 1e-10f) {
         const float speed = movementSpeed();
         planar = input * speed;
-        if (ChangeRotation) transform().set_forward(glm::vec3(planar.x, 0.0f, planar.y));
+        if (ChangeRotation) transform().set_forward(TarnVector2Extensions::FromPlaneToVector3(planar));
     }
     if (eng::Body* body = rb.get()) body->set_velocity(glm::vec3(planar.x, body->velocity().y, planar.y));
 }

@@ -6,6 +6,7 @@
 #include "characters/input_receiver.h"
 #include "engine/data/fields.h"
 #include "engine/physics/body.h"
+#include "foundation/tarn_vector2_extensions.h"
 
 namespace Tarnwick::Characters {
 
@@ -17,7 +18,7 @@ void PlayerCharacterController::on_physics_step() {
     const glm::vec2 value = receiver->GetInput();
     glm::vec2 planar(0.0f);
     if (canMove && value != glm::vec2(0.0f)) planar = value * Speed;
-    if (planar != glm::vec2(0.0f)) transform().set_forward(glm::vec3(planar.x, 0.0f, planar.y));
+    if (planar != glm::vec2(0.0f)) transform().set_forward(TarnVector2Extensions::FromPlaneToVector3(planar));
     if (eng::Body* body = rb.get()) body->set_velocity(glm::vec3(planar.x, body->velocity().y, planar.y));
 }
 

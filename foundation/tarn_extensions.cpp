@@ -91,7 +91,8 @@ eng::Bounds Union(const std::vector<eng::Bounds>& boxes) {
 }
 
 void AddShapes(eng::Collider& col, std::vector<eng::Bounds>& out) {
-    std::vector<eng::render::ShapeRenderer*> shapes;
+    // Every drawn thing: catalogue and model meshes as well as shapes.
+    std::vector<eng::render::Renderer*> shapes;
     col.scene_object().get_components_in_children(shapes);
     for (auto* s : shapes)
         out.push_back(s->world_bounds());

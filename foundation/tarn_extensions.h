@@ -87,9 +87,9 @@ glm::vec3 RandomPointInBounds(const eng::Bounds& bounds, bool ignoreY);
 namespace TarnColliderExtensions {
 /// Fits the collider (sphere, box, capsule) to the union of `bounds`; nothing for an empty list.
 void AutosizeColliderToBounds(eng::Collider& col, const std::vector<eng::Bounds>& bounds);
-/// Fits it to the drawn shapes and colliders of its object and below (its own included).
+/// Fits it to the renderers (meshes and shapes) and colliders of its object and below (its own included).
 void AutosizeCollider(eng::Collider& col);
-/// Fits it to the drawn shapes of its object and below.
+/// Fits it to the renderers (meshes and shapes) of its object and below.
 void AutosizeColliderOnlyMeshes(eng::Collider& col);
 /// Fits it to the other colliders of its object and below; nothing when there are none.
 void AutosizeColliderOnlyColliders(eng::Collider& col);

@@ -19,6 +19,7 @@
 #include "engine/tween/tween.h"
 #include "foundation/generic_coroutines.h"
 #include "foundation/object_pool_old.h"
+#include "foundation/tarn_extensions.h"
 #include "game/shearer.h"
 #include "game/sheep.h"
 #include "game/sheep_states.h"
@@ -127,9 +128,9 @@ void ShearingGroup::OnSheepEnterTrigger(eng::Collider& other) {
 }
 
 void ShearingGroup::on_frame() {
-    std::erase_if(nextSheep, [](const eng::Ref<Sheep>& s) { return !s; });
-    std::erase_if(inHand_, [](const eng::Ref<Sheep>& s) { return !s; });
-    std::erase_if(availableShearers, [](const eng::Ref<Shearer>& s) { return !s; });
+    TarnIListExtensions::Sanitize(nextSheep);
+    TarnIListExtensions::Sanitize(inHand_);
+    TarnIListExtensions::Sanitize(availableShearers);
     ReleaseShearersOfLostSheep();
     if (availableShearers.empty() || nextSheep.empty()) return;
     Sheep* sheep = nextSheep.front().get();

@@ -19,6 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/time/clock.h"
 #include "engine/tween/tween.h"
+#include "foundation/tarn_extensions.h"
 #include "game/sheep.h"
 #include "input/joystick_input_manager_new_input_system.h"
 #include "input/joystick_movement_input_strategy.h"
@@ -186,7 +187,7 @@ void SheepMachine::OnEnergyChanged(ForgewellFramework::ResourceHolder* /*holder*
 }
 
 void SheepMachine::on_frame() {
-    std::erase_if(nextSheep, [](const eng::Ref<Sheep>& s) { return !s; });
+    TarnIListExtensions::Sanitize(nextSheep);
     if (!currentSheep && !nextSheep.empty() && EnergyCount() > 0) {
         Sheep* first = nextSheep.front().get();
         nextSheep.erase(nextSheep.begin());

@@ -1,12 +1,15 @@
 // The demo scene's button goes through an event channel: one listener counts the click, another
-// moves the mood state machine on.
+// moves the mood state machine on. The crate stack's collider is fitted to its crates, and the
+// courier's stops count up.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
@@ -42,6 +45,43 @@ TEST(DemoScene, TheButtonRaisesAChannelThatCountsTheClickAndChangesTheMood) {
     h.step(1);
     EXPECT_EQ(LabelOf(h.world(), "Label"), "Clicked 3x");
     EXPECT_EQ(LabelOf(h.world(), "Mood"), "Mood: calm");
+}
+
+TEST(DemoScene, TheStacksColliderFitsItsCratesAndTheCourierCountsEveryStop) {
+    eng::log::set_min_level(eng::log::Level::info);
+    eng::testing::Harness h;
+    eng::AssetDatabase db{h.world()};
+    db.load_folder(WK_CONTENT_DIR);
+    db.build_scene("Demo");
+    h.step(2);
+    eng::SceneObject* stack = h.world().find_by_name("Fitted Stack");
+    ASSERT_NE(stack, nullptr);
+    auto* box = stack->get_component<eng::BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const glm::vec3 centre = stack->transform().position() + box->center;
+    std::vector<eng::render::Renderer*> crates;
+    stack->get_components_in_children(crates);
+    ASSERT_EQ(crates.size(), 3u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (auto* c : crates) {
+        lo = glm::min(lo, c->world_bounds().min());
+        hi = glm::max(hi, c->world_bounds().max());
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(centre[axis] - box->size[axis] / 2, lo[axis], 1e-4f) << axis;
+        EXPECT_NEAR(centre[axis] + box->size[axis] / 2, hi[axis], 1e-4f) << axis;
+    }
+    auto* glass = h.world().find_by_name("Fitted Collider")->get_component<eng::render::Renderer>();
+    EXPECT_EQ(glass->size, box->size);
+    EXPECT_TRUE(h.log().contains("[Extensions] collider fitted to 'Fitted Stack'", eng::log::Level::info));
+
+    // Each stop takes 0.9 s of hop, 0.3 s of squash and 0.6 s of rest, and adds 1250.
+    h.run_seconds(8.0f);
+    EXPECT_EQ(LabelOf(h.world(), "Count"), "5000");
+    auto* courier = h.world().find_by_name("Courier")->get_component<eng::render::Renderer>();
+    EXPECT_EQ(courier->label, "courier: 5,000");
+    h.run_seconds(10.0f);
+    EXPECT_EQ(courier->label, "courier: 12.5k");
 }
 
 }  // namespace

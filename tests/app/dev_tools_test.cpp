@@ -12,14 +12,21 @@
 #include "engine/data/asset_database.h"
 #include "engine/input/devices.h"
 #include "engine/input/keyboard.h"
+#include "engine/input/touchscreen.h"
+#include "engine/platform/app_info.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
+#include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/time/clock.h"
+#include "engine/ui/button.h"
 #include "engine/ui/debug_console_model.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text_label.h"
 #include "engine/window/offscreen_window.h"
 #include "engine/window/scene_view.h"
 #include "engine/window/screenshot.h"
+#include "foundation/debug_canvas.h"
 #include "foundation/hacker_helper.h"
 #include "game/wool_color_manager.h"
 #include "support/temp_folder.h"
@@ -39,6 +46,7 @@ struct FarmDevTools : ::testing::Test {
         h = std::make_unique<eng::testing::Harness>();
         db = std::make_unique<eng::AssetDatabase>(h->world());
         db->load_folder(WK_CONTENT_DIR);
+        db->install_scene_loader();
         db->build_scene("Farm");
         h->step(3);
     }
@@ -51,6 +59,14 @@ struct FarmDevTools : ::testing::Test {
         h->step(1);
         eng::input::keyboard().release(key);
         h->step(1);
+    }
+    /// The farm's debug canvas, shown or hidden.
+    Tarnwick::Utils::DebugCanvas* Canvas() {
+        Tarnwick::Utils::DebugCanvas* found = nullptr;
+        for (eng::SceneObject* o : h->world().objects())
+            if (o && !o->is_pending_destroy())
+                if (auto* c = o->get_component<Tarnwick::Utils::DebugCanvas>()) found = c;
+        return found;
     }
     int Coins() { return db->get<Tarnwick::Bank::Currency>("coins")->CurrentValue(); }
     int BuiltTiles() {
@@ -117,6 +133,53 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesWithItsKeyAndListsTheCheatsAndTheLo
     EXPECT_FALSE(console.open);
 }
 
+TEST_F(FarmDevTools, KeyNineShowsTheDebugCanvasWithItsLabelsAndHidesItAgain) {
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_FALSE(canvas->scene_object().active_self()) << "hidden from its first frame";
+    Press(Key::digit9);
+    ASSERT_TRUE(canvas->scene_object().active_in_hierarchy());
+    EXPECT_EQ(canvas->platform->text, eng::app_info::os_description());
+    EXPECT_EQ(canvas->versionNumber->text, "v" + std::string(eng::app_info::version()));
+    Press(Key::digit9);
+    EXPECT_FALSE(canvas->scene_object().active_in_hierarchy());
+}
+
+TEST_F(FarmDevTools, TheDebugCanvasButtonsToggleTheFpsPanelClearThePrefsAndReloadScenes) {
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    Press(Key::digit9);
+    Press(Key::digit9);
+    Press(Key::digit9);  // set up twice: each button still acts once
+    eng::SceneObject* fps = canvas->fpsPanel.get();
+    ASSERT_NE(fps, nullptr);
+    const bool shown = fps->active_self();
+    canvas->togglePanel->click();
+    EXPECT_EQ(fps->active_self(), !shown);
+    canvas->togglePanel->click();
+    ASSERT_TRUE(fps->active_in_hierarchy());
+    h->run_seconds(1.5f);
+    EXPECT_NE(canvas->fpsPanel->get_component_in_children<eng::ui::TextLabel>()->text.find("AVG: "),
+              std::string::npos);
+
+    eng::prefs::set_int("debug-canvas-test", 3);
+    canvas->clearPrefs->click();
+    EXPECT_TRUE(eng::prefs::keys().empty());
+
+    canvas->resetScene->click();
+    h->step(2);
+    EXPECT_EQ(h->world().active_scene().name, "Farm");
+    auto* again = Canvas();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, canvas) << "the farm was built anew";
+    EXPECT_FALSE(again->scene_object().active_self());
+    Press(Key::digit9);
+    again->resetGame->click();
+    h->step(2);
+    EXPECT_EQ(h->world().active_scene().build_index, 0);
+    EXPECT_EQ(h->world().active_scene().name, "Splash");
+}
+
 TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
     std::unique_ptr<eng::window::SceneView> view;
     try {
@@ -155,6 +218,87 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
     EXPECT_TRUE(h->log().contains("HackHelper: MoreCurrency", eng::log::Level::info));
     press(SDL_SCANCODE_0);
     EXPECT_FALSE(console.open);
+    view.reset();
+}
+
+TEST_F(FarmDevTools, TheDebugCanvasOpensByItsKeyAndIsDraggedByItsTitleBarInTheWindow) {
+    std::unique_ptr<eng::window::SceneView> view;
+    try {
+        view = std::make_unique<eng::window::SceneView>(
+            h->world(), eng::window::SceneViewSettings{.window = {.title = "test",
+                                                                  .width = 540,
+                                                                  .height = 960,
+                                                                  .resizable = false,
+                                                                  .mode = eng::window::WindowMode::offscreen},
+                                                       .sound = false});
+        wk_test::keep_gl_driver_loaded();
+    } catch (const eng::window::Error& e) {
+        FAIL() << "no offscreen OpenGL window: " << e.what();
+    }
+    view->handle_events();
+    const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = id;
+        e.key.keysym.scancode = SDL_SCANCODE_9;
+        push(e);
+        view->frame(1.0 / 30.0);
+    }
+    auto* canvas = Canvas();
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_TRUE(canvas->scene_object().active_in_hierarchy());
+    eng::Transform* panel = canvas->scene_object().transform().find_child("Panel");
+    ASSERT_NE(panel, nullptr);
+    auto corner = [&] {
+        return glm::vec2(panel->scene_object().get_component<eng::ui::RectTransform>()->world_corners()[0]);
+    };
+    eng::Transform* title = panel->find_child("TitleBar");
+    ASSERT_NE(title, nullptr);
+    const auto corners = title->scene_object().get_component<eng::ui::RectTransform>()->world_corners();
+    const glm::vec2 grab = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+    const glm::vec2 before = corner();
+    auto button = [&](Uint32 type, glm::vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = id;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = int(at.x);
+        e.button.y = 960 - 1 - int(at.y);
+        push(e);
+    };
+    auto motion = [&](glm::vec2 at, glm::vec2 rel) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = id;
+        e.motion.state = SDL_BUTTON_LMASK;
+        e.motion.x = int(at.x);
+        e.motion.y = 960 - 1 - int(at.y);
+        e.motion.xrel = int(rel.x);
+        e.motion.yrel = -int(rel.y);
+        push(e);
+    };
+    button(SDL_MOUSEBUTTONDOWN, grab);
+    view->frame(1.0 / 30.0);
+    const glm::vec2 step{20.0f, -30.0f};
+    for (int i = 1; i <= 5; ++i) {
+        motion(grab + step * float(i), step);
+        view->frame(1.0 / 30.0);
+        EXPECT_EQ(eng::input::touchscreen().touch_count(), 0u)
+            << "the press is the panel's, not the herder's";
+    }
+    button(SDL_MOUSEBUTTONUP, grab + step * 5.0f);
+    view->frame(1.0 / 30.0);
+    const glm::vec2 moved = corner() - before;
+    EXPECT_NEAR(moved.x, 100.0f, 1.5f);
+    EXPECT_NEAR(moved.y, -150.0f, 1.5f);
+    motion(grab, -step * 5.0f);
+    view->frame(1.0 / 30.0);
+    EXPECT_NEAR((corner() - before).x, 100.0f, 1.5f) << "let go: it stays";
+    if (const char* shot = std::getenv("WK_DEBUG_CANVAS_SHOT"))
+        eng::window::save_screenshot(view->window(), shot);
     view.reset();
 }
 

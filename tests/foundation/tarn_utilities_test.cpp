@@ -7,6 +7,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/platform/culture.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/shape_renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/text_label.h"
@@ -88,6 +89,18 @@ TEST(TarnColliderExtensions, CollidersFitTheUnionOfTheShapesBelowThem) {
     EXPECT_NEAR(box.center.x, 0.5f, 1e-5f);  // union [8.5, 12.5] around 10.5
     EXPECT_NEAR(box.size.x, 4.0f, 1e-5f);
     EXPECT_NEAR(box.size.y, 1.0f, 1e-5f);
+
+    // A catalogue mesh counts as much as a shape.
+    auto& c = h.world().create_object("C", &root.transform());
+    c.transform().set_position({10, 0, 4});
+    auto& crate = c.add_component<eng::render::MeshRenderer>();
+    crate.set_mesh("crate");
+    const eng::Bounds drawn = crate.world_bounds();
+    ASSERT_GT(drawn.extents.z, 0.1f);
+    TarnColliderExtensions::AutosizeColliderOnlyMeshes(box);
+    EXPECT_NEAR(box.size.z, drawn.center.z + drawn.extents.z + 0.5f,
+                1e-4f);  // from -0.5 to the crate's far side
+    EXPECT_NEAR(box.size.x, 4.0f, 1e-5f);
 
     auto& sphere = b.add_component<eng::SphereCollider>();
     TarnColliderExtensions::AutosizeColliderToBounds(sphere, {eng::Bounds{{12, 0, 0}, {1, 3, 2}}});
