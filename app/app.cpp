@@ -195,7 +195,10 @@ int run(const Options& given) {
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || (windowed && !fallback) ? eng::log::Level::info
                                                                        : eng::log::Level::warning);
-    const std::string folder = options.data_dir.empty() ? eng::default_persistent_data_path() : options.data_dir;
+    // The demo keeps its level counters (the farm's preference keys) in a folder of its own.
+    const std::string folder = !options.data_dir.empty() ? options.data_dir
+                               : options.scene == "Demo" ? eng::default_persistent_data_path() + "/demo"
+                                                         : eng::default_persistent_data_path();
     if (const std::string problem = PrepareDataFolder(folder); !problem.empty()) {
         std::cerr << "woldkeep: " << problem << "\n";
         return exit_bad_options;
