@@ -30,6 +30,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
 #include "engine/time/headless_driver.h"
+#include "input/touch_visualizer.h"
 #include "persistence/save.h"
 
 namespace app {
@@ -206,6 +207,7 @@ int run(const Options& given) {
     eng::set_persistent_data_path(folder);
     std::set<std::string> setAside = SetAsideFiles(folder);
     eng::random::seed(options.seed);
+    Tarnwick::ForgewellFramework::TouchVisualizer::isHand = options.touch_visualizer;
     int code = 0;
     std::string unsaved;  // why the farm could not be written at the end
     {
