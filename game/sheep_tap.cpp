@@ -32,7 +32,7 @@ void SheepTap::TouchEnded() {
     const glm::vec3 point = TouchInput3D::EndPosition3D();
     if (point == glm::vec3(0.0f)) return;  // the ray hit no sheep
     std::vector<eng::Collider*> found;
-    eng::PhysicsSystem::get().overlap_sphere(point, pickRadius, sheepLayer, false, found);
+    eng::PhysicsSystem::get().overlap_sphere(point, pickRadius, sheepLayer, true, found);
     for (eng::Collider* c : found) {
         Sheep* sheep = c->scene_object().get_component_in_parent<Sheep>();
         if (sheep == nullptr) continue;

@@ -35,7 +35,9 @@ glm::vec3 TouchInput3D::WorldPoint(glm::vec2 screenPoint) const {
     if (camera == nullptr) return glm::vec3(0.0f);
     if (useOffset3D) screenPoint += touch3DOffset * eng::input::screen().size();
     const auto ray = camera->screen_point_to_ray(screenPoint);
-    const auto hit = eng::PhysicsSystem::get().raycast(ray.origin, ray.direction, rayDistance, layerMask3D);
+    // Trigger volumes count: the layer mask picks what a touch may land on.
+    const auto hit =
+        eng::PhysicsSystem::get().raycast(ray.origin, ray.direction, rayDistance, layerMask3D, true);
     return hit ? hit->point : glm::vec3(0.0f);
 }
 
