@@ -30,6 +30,7 @@
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
 #include "engine/time/headless_driver.h"
+#include "input/touch_visualizer.h"
 #include "persistence/save.h"
 
 namespace app {
@@ -195,7 +196,10 @@ int run(const Options& given) {
     // Interactive play shows what happens; batch runs only what goes wrong.
     eng::log::set_min_level(options.verbose || (windowed && !fallback) ? eng::log::Level::info
                                                                        : eng::log::Level::warning);
-    const std::string folder = options.data_dir.empty() ? eng::default_persistent_data_path() : options.data_dir;
+    // The demo keeps its level counters (the farm's preference keys) in a folder of its own.
+    const std::string folder = !options.data_dir.empty() ? options.data_dir
+                               : options.scene == "Demo" ? eng::default_persistent_data_path() + "/demo"
+                                                         : eng::default_persistent_data_path();
     if (const std::string problem = PrepareDataFolder(folder); !problem.empty()) {
         std::cerr << "woldkeep: " << problem << "\n";
         return exit_bad_options;
@@ -203,6 +207,7 @@ int run(const Options& given) {
     eng::set_persistent_data_path(folder);
     std::set<std::string> setAside = SetAsideFiles(folder);
     eng::random::seed(options.seed);
+    Tarnwick::ForgewellFramework::TouchVisualizer::isHand = options.touch_visualizer;
     int code = 0;
     std::string unsaved;  // why the farm could not be written at the end
     {

@@ -98,6 +98,8 @@ std::optional<int> parse_options(int argc, char** argv, Options& out) {
            "game minute whose state differs")
         ->check(CLI::ExistingFile);
     cli.add_flag("--skip-splash", out.skip_splash, "Start at the level flow, past the splash screen");
+    cli.add_flag("--touch-visualizer", out.touch_visualizer,
+                 "Draw a circle under every touch and a hand that follows the pointer while shift is held");
     cli.add_flag("--reset", out.reset, "Start a new farm: remove the save file and preferences of the data folder");
     add_set_option(cli, out);
     CLI::App* validate = cli.add_subcommand(

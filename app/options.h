@@ -29,6 +29,7 @@ struct Options {
     std::string replay;            // play a record back, checking every minute's hash
     bool validate = false;         // `woldkeep validate`: check the content folder and stop
     bool skip_splash = false;      // start at the second scene of the build list (the level flow)
+    bool touch_visualizer = false; // show touches (for recordings)
 };
 
 /// Parses the command line. Returns an exit code when the program should stop now (help shown, or

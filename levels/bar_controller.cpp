@@ -6,6 +6,7 @@
 #include "engine/core/scene_object.h"
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
+#include "foundation/read_only_attribute.h"
 #include "engine/data/instantiate.h"
 #include "engine/platform/log.h"
 #include "engine/time/clock.h"
@@ -163,6 +164,11 @@ WK_COMPONENT(BarController, "Tarnwick.ForgewellFramework.ProgressBar.BarControll
     f.field("horizontalLayout", &BarController::horizontalLayout);
     f.field("fill", &BarController::fill);
     f.field("animationDuration", &BarController::animationDuration);
+    f.field("levelsAmount", &BarController::levelsAmount);
+    f.field("firstLabelIcon", &BarController::firstLabelIcon);
     f.field("barIconTemplate", &BarController::barIconTemplate);
     f.field("progressionIcons", &BarController::progressionIcons);
 }
+// What the bar shows now: set by Setup and the animations.
+static const Tarnwick::Utils::ReadOnlyAttribute kReadOnly{
+    "Tarnwick.ForgewellFramework.ProgressBar.BarController", {"levelsAmount", "firstLabelIcon"}};

@@ -1,6 +1,11 @@
 #include "engine/data/field_codec.h"
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "engine/core/transform.h"
+#include "engine/data/read_only_fields.h"
 
 namespace eng {
 
@@ -11,6 +16,22 @@ const std::vector<FieldInfo>& fields_of(const TypeInfo& type) {
         if (t.describe) t.describe(t);
     }
     return t.fields;
+}
+
+namespace {
+std::set<std::pair<std::string, std::string>, std::less<>>& read_only_fields() {
+    static std::set<std::pair<std::string, std::string>, std::less<>> fields;
+    return fields;
+}
+}  // namespace
+
+bool mark_read_only_field(std::string_view type_full_name, std::string_view field) {
+    read_only_fields().emplace(std::string(type_full_name), std::string(field));
+    return true;
+}
+
+bool is_read_only_field(std::string_view type_full_name, std::string_view field) {
+    return read_only_fields().count(std::pair<std::string, std::string>(type_full_name, field)) != 0;
 }
 
 namespace detail {
@@ -58,6 +79,9 @@ void read_fields(const TypeInfo& type, void* owner, const JsonView& json, LoadCo
                      (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
         }
         PathScope scope(ctx, key);
+        if (is_read_only_field(type.full_name, key))
+            ctx.fail("field '" + key + "' of " + type.full_name +
+                     " is read-only: the object sets it itself at run time");
         field->codec->read(field->get(owner), value, ctx);
     });
     for (const auto& f : fields)

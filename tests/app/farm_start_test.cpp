@@ -1,6 +1,7 @@
 // The game's own start, on the real content: the level flow into the farm, the tap-to-play
 // screen, and every way of steering the herder through the engine's input devices.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include "engine/input/devices.h"
 #include "engine/input/input_step.h"
 #include "engine/input/keyboard.h"
+#include "engine/input/screen.h"
 #include "engine/platform/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
+#include "game/sheep.h"
+#include "game/sheep_tap.h"
 #include "input/input_movement.h"
 #include "input/joystick_widgets.h"
 #include "levels/level_counter.h"
@@ -130,6 +135,41 @@ TEST_F(FarmStart, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardSwitch
     h.touch_up();
     h.step(2);
     EXPECT_FALSE(ring.active_self());
+}
+
+TEST_F(FarmStart, TappingASheepMakesItHopAndATapOnTheGroundTapsNone) {
+    db.build_scene("Farm");
+    h.step(2);
+    std::vector<Tarnwick::Woldkeep::Sheep*> tapped;
+    Tarnwick::Woldkeep::SheepTap::OnSheepTapped.add(
+        [&](Tarnwick::Woldkeep::Sheep* s) { tapped.push_back(s); });
+    const eng::render::Camera* camera = eng::render::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    Tap(glm::vec2(camera->world_to_screen_point(Herder() + glm::vec3(1.5f, 0, 1.5f))));
+    EXPECT_TRUE(tapped.empty());
+
+    // A sheep in view (the field is at the top of the screen), clear of the corners' HUD.
+    Tarnwick::Woldkeep::Sheep* sheep = nullptr;
+    const glm::vec2 screen = eng::input::screen().size();
+    std::vector<Tarnwick::Woldkeep::Sheep*> flock;
+    h.world().find_all(flock);
+    for (auto* s : flock) {
+        const glm::vec3 p = camera->world_to_screen_point(s->transform().position());
+        if (p.z > 0 && p.x > screen.x * 0.2f && p.x < screen.x * 0.8f && p.y < screen.y * 0.9f) sheep = s;
+    }
+    ASSERT_NE(sheep, nullptr);
+    eng::Transform& fleece = sheep->transform().child(0);
+    const float rest = fleece.local_position().y;
+    h.touch_down(
+        glm::vec2(camera->world_to_screen_point(sheep->transform().position() + glm::vec3(0, 0.45f, 0))));
+    h.step();
+    h.touch_up();
+    h.step(4);
+    ASSERT_EQ(tapped.size(), 1u);
+    EXPECT_EQ(tapped[0], sheep);
+    EXPECT_GT(fleece.local_position().y, rest + 0.1f);  // in the air
+    h.run_seconds(1);
+    EXPECT_FLOAT_EQ(fleece.local_position().y, rest);  // and back on its feet
 }
 
 }  // namespace
