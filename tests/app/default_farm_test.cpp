@@ -3,10 +3,15 @@
 // back, the machine's pull time) is checked here, where a data edit that breaks it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "economy/coin_collected_on_ui.h"
+#include "economy/coin_spawner.h"
+#include "economy/currency_ui_2d_explosion.h"
+#include "economy/currency_ui_flying_coins.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
@@ -18,6 +23,7 @@
 #include "game/sheep_machine.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_pack.h"
+#include "engine/ui/text_label.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -120,6 +126,37 @@ TEST_F(DefaultFarm, TheMachinesFirstSpeedLevelClearsWaitingSheepSooner) {
     const double faster = SecondsToClear(*this, machine, {"SheepWhite-04", "SheepWhite-05", "SheepWhite-06"});
     EXPECT_NEAR(atFirst, 3 * 8.0, 1.0);  // one sheep every 8 s at x1
     EXPECT_LT(faster, atFirst / 1.2) << "the first level does not speed up the pull";
+}
+
+TEST_F(DefaultFarm, CollectedCoinsFlyToTheCounterWhoseBadgeShowsThemAsTheyArrive) {
+    using namespace Tarnwick::ForgewellFramework::CoinUI;
+    auto* pile = Named("CoinPile").get_component<Tarnwick::Woldkeep::CoinSpawner>();
+    auto* stream = CurrencyUIFlyingCoins::Instance();
+    auto* badge = Named("CoinCollected").get_component<CoinCollectedOnUI>();
+    ASSERT_NE(pile, nullptr);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(badge, nullptr);
+    int credited = 0, arrived = 0;
+    pile->OnCoinCredited.add([&](int n, glm::vec3) { credited += n; });
+    CurrencyUIFlyingCoins::OnCoinArrived.add([&] { ++arrived; });
+    pile->ConsumerPay(nullptr, 4, &Named("CustomerSpot").transform());
+    h.run_seconds(3);
+    EXPECT_FALSE(badge->Showing());
+    PutAt("Herder", "CoinPile");
+    int mostInFlight = 0;
+    for (int i = 0; i < 90 && arrived < 4; ++i) {
+        h.step();
+        mostInFlight = std::max(mostInFlight, stream->CoinsInFlight());
+    }
+    EXPECT_EQ(credited, 4);
+    EXPECT_GT(mostInFlight, 0) << "no coin flew to the counter";
+    EXPECT_EQ(arrived, 4);
+    EXPECT_TRUE(badge->Showing());
+    EXPECT_EQ(badge->valueText->text, "+4");
+    EXPECT_GT(CurrencyUI2DExplosion::Instance()->SpritesInFlight(), 0) << "an emptied pile bursts its haul";
+    h.run_seconds(3);
+    EXPECT_FALSE(badge->Showing());
+    EXPECT_EQ(stream->CoinsInFlight(), 0);
 }
 
 }  // namespace
