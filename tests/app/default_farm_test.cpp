@@ -159,4 +159,23 @@ TEST_F(DefaultFarm, CollectedCoinsFlyToTheCounterWhoseBadgeShowsThemAsTheyArrive
     EXPECT_EQ(stream->CoinsInFlight(), 0);
 }
 
+// The machine's look follows its speed level: the level the converter works at, kept by the machine.
+TEST_F(DefaultFarm, TheMachineChangesItsLookWithItsSpeedLevel) {
+    auto* machine = Named("SheepMachine").get_component<SheepMachine>();
+    const auto look = [&]() -> std::string {
+        eng::SceneObject* holder = h.world().find_by_name("UpgradeableVisual");
+        if (holder == nullptr || holder->transform().child_count() != 1) return "none or several";
+        return holder->transform().child(0).scene_object().name();
+    };
+    h.step();
+    EXPECT_EQ(look(), "MachineLook0(Clone)");
+    machine->SetMachineSpeedForLevel(2);
+    h.step();
+    EXPECT_EQ(look(), "MachineLook2(Clone)");
+    machine->SetMachineSpeedForLevel(5);
+    h.step();
+    EXPECT_EQ(look(), "MachineLook3(Clone)") << "past the last look the last one stays";
+}
+
 }  // namespace
+
