@@ -1,5 +1,5 @@
 // The farm's feedback in steady state: frames of the default farm in which a coin is collected
-// every few frames — its "+N" pop and its sprite flying to the counter, the counter counting and
+// every few frames — its "+N" pop, its coin streaming to the counter and a burst of sprites, the counter counting and
 // punching, the coin sound and the light tap — and a purchase's burst, sound and punch now and
 // then. `effect_allocs_per_frame` is what those effects add to a plain frame's heap allocations
 // once their pools and routines are warm.
@@ -13,6 +13,7 @@
 #include "economy/coin_spawner.h"
 #include "economy/currency_hud.h"
 #include "economy/currency_ui_2d_explosion.h"
+#include "economy/currency_ui_flying_coins.h"
 #include "economy/currency_ui_text_punch.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
@@ -32,7 +33,16 @@ namespace {
 
 using namespace Tarnwick::ForgewellFramework::CoinUI;
 
-enum : std::int64_t { kPop = 1, kFlight = 2, kSoundAndTap = 4, kCounter = 8, kLevelUp = 16, kAll = 31 };
+enum : std::int64_t {
+    kNone = 0,
+    kPop = 1,
+    kFlight = 2,
+    kSoundAndTap = 4,
+    kCounter = 8,
+    kLevelUp = 16,
+    kStream = 32,
+    kAll = 63
+};
 
 void FeedbackFrames(benchmark::State& state) {
     bench::fresh_farm_process("wk-feedback-bench");
@@ -51,6 +61,7 @@ void FeedbackFrames(benchmark::State& state) {
             if (frame % 6 == 0) {  // a coin collected: five a second
                 if (which & kPop) CurrencyUITextPunch::PlayAnimationWorld(5, "coin", &pile);
                 if (which & kFlight) CurrencyUI2DExplosion::PlayAnimationWorld(5, pile);
+                if (which & kStream) CurrencyUIFlyingCoins::PlayAnimationWorld(1, &pile);
                 if (which & kSoundAndTap) {
                     Tarnwick::Woldkeep::CoinSpawner::OnCoinGrabbed.raise();
                     Tarnwick::Woldkeep::CoinSpawner::OnCoinGotToPlayer.raise();
@@ -94,7 +105,8 @@ void FeedbackFrames(benchmark::State& state) {
 
 }  // namespace
 
-// All effects, then each alone (1 pop, 2 flight, 4 sound and tap, 8 counter, 16 level-up).
+// All effects, then each alone (1 pop, 2 burst, 4 sound and tap, 8 counter, 16 level-up, 32 coin
+// stream), and none: what the farm's own drift between the two windows of frames adds.
 BENCHMARK(FeedbackFrames)
     ->Arg(kAll)
     ->Arg(kPop)
@@ -102,5 +114,7 @@ BENCHMARK(FeedbackFrames)
     ->Arg(kSoundAndTap)
     ->Arg(kCounter)
     ->Arg(kLevelUp)
+    ->Arg(kStream)
+    ->Arg(kNone)
     ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);

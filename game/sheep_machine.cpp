@@ -28,6 +28,7 @@
 #include "resources/resource_holder.h"
 #include "resources/trigger_event_sender.h"
 #include "upgrades/instance_upgrade.h"
+#include "upgrades/visual_upgrader.h"
 
 namespace Tarnwick::Woldkeep {
 
@@ -99,7 +100,12 @@ void SheepMachine::on_destroy() {
     subscribedEnergyHolder_.reset();
 }
 
-void SheepMachine::SetMachineSpeedForLevel(int level) { ApplySpeedLevel(level, false); }
+void SheepMachine::SetMachineSpeedForLevel(int level) {
+    ApplySpeedLevel(level, false);
+    // The machine's look follows its speed level (its converter's visual upgrade).
+    if (ForgewellFramework::Converter* converter = woolConverter.get())
+        if (auto* look = converter->get_component<ForgewellFramework::VisualUpgrader>()) look->UpdateVisual();
+}
 
 // At start a pad partly paid for the next level keeps what is left to pay, so coins paid before
 // a restart are not lost.

@@ -61,6 +61,8 @@ public:
     Tarnwick::Utils::PersistencyType GetPersistencyType() override { return persistency; }
     eng::SceneObject* GetSceneObject() override { return &scene_object(); }
     Upgrades::InstanceUpgrade* GetVisualUpgrade() override;
+    /// The look follows the level the converter works at: its level owner's.
+    Tarnwick::Utils::IPersistable* GetVisualLevelOwner() override { return LevelOwner(); }
 
     void on_create() override;
     void on_enable() override;

@@ -6,6 +6,10 @@ namespace Tarnwick::Upgrades {
 class InstanceUpgrade;
 }
 
+namespace Tarnwick::Utils {
+class IPersistable;
+}
+
 namespace Tarnwick::ForgewellFramework {
 
 class IVisualUpgradeable {
@@ -13,6 +17,8 @@ public:
     virtual ~IVisualUpgradeable() = default;
     virtual Upgrades::InstanceUpgrade* GetVisualUpgrade() = 0;
     virtual eng::SceneObject* GetSceneObject() = 0;
+    /// Whose levels the visual level is read at; null: the persistence identity of the object.
+    virtual Utils::IPersistable* GetVisualLevelOwner() { return nullptr; }
 };
 
 }  // namespace Tarnwick::ForgewellFramework

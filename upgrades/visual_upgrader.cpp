@@ -20,7 +20,10 @@ void VisualUpgrader::Setup() {
         return;
     }
     visualUpgrade = building->GetVisualUpgrade();
-    persistable = get_component<Utils::IPersistable>();
+    // A building whose levels are kept by another object (a converter with a level owner) shows
+    // the look of that level, not of a level of its own that nothing raises.
+    persistable = building->GetVisualLevelOwner();
+    if (persistable == nullptr) persistable = get_component<Utils::IPersistable>();
 }
 
 void VisualUpgrader::on_start() {

@@ -34,7 +34,11 @@ void VirtualCamera::track(Track& t, const SceneObject& target, float dt) {
 void VirtualCamera::place() {
     const SceneObject* f = follow.get();
     const SceneObject* l = look_at.get();
-    if (f) transform().set_position(follow_track_.point + follow_offset);
+    if (f) {
+        glm::vec3 at = follow_track_.point;
+        if (bound_follow) at = glm::clamp(at, glm::min(follow_min, follow_max), glm::max(follow_min, follow_max));
+        transform().set_position(at + follow_offset);
+    }
     if (l) {
         const glm::vec3 direction = look_track_.point + look_offset - transform().position();
         if (glm::dot(direction, direction) > mathf::kTinySquaredLength)
@@ -84,4 +88,7 @@ WK_COMPONENT(eng::camera::VirtualCamera, "Engine.Camera.VirtualCamera") {
     f.field("deadZone", &eng::camera::VirtualCamera::dead_zone);
     f.field("damping", &eng::camera::VirtualCamera::damping);
     f.field("fieldOfView", &eng::camera::VirtualCamera::field_of_view);
+    f.field("boundFollow", &eng::camera::VirtualCamera::bound_follow);
+    f.field("followMin", &eng::camera::VirtualCamera::follow_min);
+    f.field("followMax", &eng::camera::VirtualCamera::follow_max);
 }

@@ -36,6 +36,12 @@ public:
     /// Time constant in seconds of the easing after a target that left the dead zone (game time:
     /// a paused game holds the view); 0 or less follows rigidly.
     float damping = 0.0f;
+    /// When set, the followed point the camera is placed from is kept inside the world box
+    /// [follow_min, follow_max] (per axis), so the view stops at the edge of what it frames while
+    /// its target walks on.
+    bool bound_follow = false;
+    glm::vec3 follow_min{0.0f};
+    glm::vec3 follow_max{0.0f};
     /// Full vertical opening angle in degrees.
     float field_of_view = 60.0f;
 

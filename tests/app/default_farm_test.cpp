@@ -3,10 +3,15 @@
 // back, the machine's pull time) is checked here, where a data edit that breaks it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
 
+#include "economy/coin_collected_on_ui.h"
+#include "economy/coin_spawner.h"
+#include "economy/currency_ui_2d_explosion.h"
+#include "economy/currency_ui_flying_coins.h"
 #include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
@@ -18,6 +23,7 @@
 #include "game/sheep_machine.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_pack.h"
+#include "engine/ui/text_label.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -122,4 +128,54 @@ TEST_F(DefaultFarm, TheMachinesFirstSpeedLevelClearsWaitingSheepSooner) {
     EXPECT_LT(faster, atFirst / 1.2) << "the first level does not speed up the pull";
 }
 
+TEST_F(DefaultFarm, CollectedCoinsFlyToTheCounterWhoseBadgeShowsThemAsTheyArrive) {
+    using namespace Tarnwick::ForgewellFramework::CoinUI;
+    auto* pile = Named("CoinPile").get_component<Tarnwick::Woldkeep::CoinSpawner>();
+    auto* stream = CurrencyUIFlyingCoins::Instance();
+    auto* badge = Named("CoinCollected").get_component<CoinCollectedOnUI>();
+    ASSERT_NE(pile, nullptr);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(badge, nullptr);
+    int credited = 0, arrived = 0;
+    pile->OnCoinCredited.add([&](int n, glm::vec3) { credited += n; });
+    CurrencyUIFlyingCoins::OnCoinArrived.add([&] { ++arrived; });
+    pile->ConsumerPay(nullptr, 4, &Named("CustomerSpot").transform());
+    h.run_seconds(3);
+    EXPECT_FALSE(badge->Showing());
+    PutAt("Herder", "CoinPile");
+    int mostInFlight = 0;
+    for (int i = 0; i < 90 && arrived < 4; ++i) {
+        h.step();
+        mostInFlight = std::max(mostInFlight, stream->CoinsInFlight());
+    }
+    EXPECT_EQ(credited, 4);
+    EXPECT_GT(mostInFlight, 0) << "no coin flew to the counter";
+    EXPECT_EQ(arrived, 4);
+    EXPECT_TRUE(badge->Showing());
+    EXPECT_EQ(badge->valueText->text, "+4");
+    EXPECT_GT(CurrencyUI2DExplosion::Instance()->SpritesInFlight(), 0) << "an emptied pile bursts its haul";
+    h.run_seconds(3);
+    EXPECT_FALSE(badge->Showing());
+    EXPECT_EQ(stream->CoinsInFlight(), 0);
+}
+
+// The machine's look follows its speed level: the level the converter works at, kept by the machine.
+TEST_F(DefaultFarm, TheMachineChangesItsLookWithItsSpeedLevel) {
+    auto* machine = Named("SheepMachine").get_component<SheepMachine>();
+    const auto look = [&]() -> std::string {
+        eng::SceneObject* holder = h.world().find_by_name("UpgradeableVisual");
+        if (holder == nullptr || holder->transform().child_count() != 1) return "none or several";
+        return holder->transform().child(0).scene_object().name();
+    };
+    h.step();
+    EXPECT_EQ(look(), "MachineLook0(Clone)");
+    machine->SetMachineSpeedForLevel(2);
+    h.step();
+    EXPECT_EQ(look(), "MachineLook2(Clone)");
+    machine->SetMachineSpeedForLevel(5);
+    h.step();
+    EXPECT_EQ(look(), "MachineLook3(Clone)") << "past the last look the last one stays";
+}
+
 }  // namespace
+

@@ -6,12 +6,15 @@
 #include <string>
 
 #include "economy/currency.h"
+#include "economy/coin_collected_on_ui.h"
 #include "economy/currency_ui_2d_explosion.h"
+#include "economy/currency_ui_flying_coins.h"
 #include "economy/currency_ui_text_punch.h"
 #include "engine/data/asset_database.h"
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
@@ -20,7 +23,9 @@
 namespace {
 
 using Tarnwick::Bank::Currency;
+using Tarnwick::ForgewellFramework::CoinUI::CoinCollectedOnUI;
 using Tarnwick::ForgewellFramework::CoinUI::CurrencyHUD;
+using Tarnwick::ForgewellFramework::CoinUI::CurrencyUIFlyingCoins;
 using Tarnwick::ForgewellFramework::CoinUI::CurrencyUI2DExplosion;
 using Tarnwick::ForgewellFramework::CoinUI::CurrencyUITextPunch;
 
@@ -163,6 +168,98 @@ TEST(CurrencyUITextPunchTest, PunchesWithinOnePunchAddUp) {
     EXPECT_FALSE(holder.active_self());
     punch.PlayPunch(3, "coin");
     EXPECT_EQ(label.text, "<sprite=\"coin\"> +3") << "a new punch starts from its own value";
+}
+
+// A stream on an overlay canvas whose coin template has one image; flights last 0.5 s.
+struct FlyingCoinsTest : ::testing::Test {
+    eng::testing::Harness h;
+    CurrencyUIFlyingCoins* stream = nullptr;
+    int arrived = 0;
+
+    void Make(int slots) {
+        eng::SceneObject& canvas = h.world().create_object("Canvas");
+        canvas.add_component<eng::ui::Canvas>();
+        canvas.add_component<eng::ui::RectTransform>();
+        eng::SceneObject& fx = h.world().create_object("FX");
+        fx.add_component<eng::ui::RectTransform>();
+        eng::SceneObject& coin = h.world().create_object("Coin", &fx.transform());
+        coin.add_component<eng::ui::RectTransform>();
+        coin.add_component<eng::ui::Image>().sprite = "coin";
+        fx.set_active(false);
+        eng::SceneObject& target = h.world().create_object("Target", &canvas.transform());
+        target.add_component<eng::ui::RectTransform>();
+        stream = &Configured<CurrencyUIFlyingCoins>(target, [&](CurrencyUIFlyingCoins& s) {
+            s.flyingCoinsFXTemplate = &fx;
+            s.lifeTimeCurve.keys = {{0, 0.5f}, {10000, 0.5f}};
+            s.emissionRate = 10;
+            s.maxCoins = slots;
+        });
+        CurrencyUIFlyingCoins::OnCoinArrived.add([this] { ++arrived; });
+        h.step();
+    }
+};
+
+TEST_F(FlyingCoinsTest, AStreamFliesOneCoinPerUnitAndCallsBackWhenTheFirstArrive) {
+    Make(8);
+    bool called = false;
+    CurrencyUIFlyingCoins::PlayAnimationUI(3, {200, 100}, [&] { called = true; });
+    EXPECT_FLOAT_EQ(stream->EmissionTime(3), 0.3f);
+    h.step();
+    EXPECT_EQ(stream->CoinsInFlight(), 1) << "the first coin leaves at once";
+    h.run_seconds(0.4);
+    EXPECT_EQ(stream->CoinsInFlight(), 3);
+    EXPECT_FALSE(stream->IsEmitting());
+    EXPECT_FALSE(called);
+    h.run_seconds(0.2);
+    EXPECT_TRUE(called) << "after one flight";
+    EXPECT_GE(arrived, 1);
+    h.run_seconds(0.5);
+    EXPECT_EQ(arrived, 3);
+    EXPECT_EQ(stream->CoinsInFlight(), 0);
+}
+
+TEST_F(FlyingCoinsTest, StoppingEndsTheEmissionButLetsCoinsInFlightArriveAndAFullScreenDropsCoins) {
+    Make(4);
+    CurrencyUIFlyingCoins::PlayAnimationUI(100, {200, 100});
+    h.run_seconds(0.35);
+    EXPECT_EQ(stream->CoinsInFlight(), 4) << "no more coins than slots";
+    stream->StopAll();
+    h.run_seconds(0.6);
+    EXPECT_EQ(stream->CoinsInFlight(), 0);
+    EXPECT_EQ(arrived, 4);
+    h.run_seconds(0.5);
+    EXPECT_EQ(arrived, 4) << "a stopped stream emits nothing more";
+}
+
+TEST(CoinCollectedOnUITest, ShowsPlusTheValueWithAPopThenHidesAndCountsToThePlainValue) {
+    eng::testing::Harness h;
+    eng::SceneObject& o = h.world().create_object("Badge");
+    eng::SceneObject& holder = h.world().create_object("Holder", &o.transform());
+    auto& label = holder.add_component<eng::ui::TextLabel>();
+    auto& badge = Configured<CoinCollectedOnUI>(o, [&](CoinCollectedOnUI& b) {
+        b.holder = &holder;
+        b.valueText = &label;
+        b.showTime = 0.5f;
+    });
+    h.step();
+    EXPECT_FALSE(badge.Showing());
+    badge.ShowWithAnimation(7);
+    h.step(2);
+    EXPECT_TRUE(badge.Showing());
+    EXPECT_EQ(label.text, "+7");
+    EXPECT_GT(holder.transform().local_scale().x, 1.0f);
+    h.run_seconds(0.3);
+    badge.ShowWithAnimation(9);
+    h.run_seconds(0.3);
+    EXPECT_TRUE(badge.Showing()) << "each show keeps it up for its own time";
+    h.run_seconds(0.3);
+    EXPECT_FALSE(badge.Showing());
+
+    badge.start_routine(badge.Count(10, 20, 0.5f));
+    h.run_seconds(0.25);
+    EXPECT_EQ(label.text.front(), '+');
+    h.run_seconds(0.4);
+    EXPECT_EQ(label.text, "20");
 }
 
 }  // namespace

@@ -11,7 +11,10 @@
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "haptics/haptics_button.h"
+#include "haptics/vibration_test_manager.h"
 #include "haptics/vibrations.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -132,4 +135,40 @@ TEST_F(VibratorTest, TheSettingsButtonSwitchesHapticsAndTheChoiceIsKept) {
     EXPECT_EQ(hx::recorder().count(hx::Kind::vibration), 1u) << "switching on vibrates once as feedback";
 }
 
+// The test screen: its controls' values become the pattern it plays.
+TEST_F(VibratorTest, TheTestScreenPlaysThePatternItsControlsSetUp) {
+    eng::SceneObject& screen = h.world().create_object("VibrationTest");
+    const auto slider = [&](const char* name, float value) {
+        auto& s = h.world().create_object(name, &screen.transform()).add_component<eng::ui::Slider>();
+        s.max_value = 20;
+        s.value = value;
+        return &s;
+    };
+    screen.set_active(false);
+    auto& test = screen.add_component<VibrationTestManager>();
+    test.mode = slider("Mode", 2);  // Multiple
+    test.type = slider("Type", 0);
+    test.hapticType = slider("Preset", 6.7f);  // HeavyImpact: whole numbers are truncated
+    test.tapAmount = slider("Amount", 3);
+    test.tapInterval = slider("Interval", 2);
+    test.modeText = &h.world().create_object("ModeText", &screen.transform()).add_component<eng::ui::TextLabel>();
+    screen.set_active(true);
+    h.step();
+    EXPECT_EQ(test.vibration.multipleInterval, 2);
+    EXPECT_EQ(test.vibration.continuousInterval, 2) << "one interval for both repeating modes";
+    EXPECT_EQ(test.modeText->text, "mode: Multiple");
+    test.Vibrate();
+    h.step(7);
+    EXPECT_EQ(hx::recorder().count(hx::Preset::heavy_impact), 3u);
+
+    test.SetMode(0);
+    test.SetType(1);
+    test.SetIntensity(2);
+    test.Vibrate();
+    EXPECT_EQ(hx::recorder().count(hx::Kind::transient), 1u) << "a transient tap, its intensity clamped";
+    h.step();
+    EXPECT_EQ(test.modeText->text, "mode: Tap");
+}
+
 }  // namespace
+

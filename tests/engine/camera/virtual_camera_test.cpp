@@ -64,6 +64,25 @@ TEST_F(Follow, LookingAtTheFollowedTargetKeepsOneDirectionEvenWhileEasing) {
     }
 }
 
+TEST_F(Follow, ABoundedCameraStopsAtTheEdgeOfItsBoxWhileTheTargetWalksOn) {
+    cam->follow = eng::Ref<eng::SceneObject>(walker);
+    cam->bound_follow = true;
+    cam->follow_min = {-5, -100, -2};
+    cam->follow_max = {5, 100, 10};
+    const struct {
+        glm::vec3 walker, camera;
+    } cases[] = {
+        {{2, 0, 3}, {2, 9, -4}},       // inside: target + offset
+        {{-20, 0, 3}, {-5, 9, -4}},    // past the west edge: held there
+        {{30, 0, -9}, {5, 9, -9}},     // past two edges at once
+        {{0, 0, 40}, {0, 9, 3}},
+    };
+    for (const auto& c : cases) {
+        walk_to(c.walker);
+        EXPECT_TRUE(near(at(), c.camera)) << c.walker.x << ", " << c.walker.z;
+    }
+}
+
 TEST_F(Follow, TheDeadZoneHoldsTheCameraUntilTheTargetLeavesItThenDampingEasesAfter) {
     cam->follow = eng::Ref<eng::SceneObject>(walker);
     cam->dead_zone = {1, 0, 1};
