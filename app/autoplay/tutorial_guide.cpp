@@ -52,7 +52,8 @@ bool AutoplayBot::Watch() {
     for (Tarnwick::Woldkeep::ClientFocusedCamera* c : cameras) {
         eng::camera::VirtualCamera* cam = c->virtualCamera.get();
         if (cam == nullptr || !cam->is_live() || cam->priority <= 10) continue;
-        if (task_ != Task::Watch) eng::log::info("[Autoplay] watch the first customer at t=" + std::to_string(eng::time::time()));
+        if (task_ != Task::Watch)
+            eng::log::info("[Autoplay] watch the first customer at t=" + std::to_string(eng::time::time()));
         task_ = Task::Watch;
         steering_.Release();
         return true;
@@ -118,7 +119,8 @@ bool AutoplayBot::StartGuide() {
             // goes and fetches wool first.
             const bool counter = !vendor->wantedResourcesToReceive.empty();
             if (!counter) guideHold_ = true;
-            if ((!counter && HeldCount(*vendor) > 0) || (counter && HeldCount(*mine) > 0)) return StandIn(t, v);
+            if ((!counter && HeldCount(*vendor) > 0) || (counter && HeldCount(*mine) > 0))
+                return StandIn(t, v);
         }
     // A pad: only it is worth the coins now (bought by the usual payment task once affordable).
     for (Tarnwick::ForgewellFramework::Buyable* pad : view_.pads)
