@@ -16,6 +16,8 @@
 #include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
+#include "foundation/hacker_helper.h"
+#include "game/farm_hacks.h"
 #include "game/player_control_changer.h"
 #include "game/spline_queue.h"
 #include "game/tutorial/first_customer.h"
@@ -195,6 +197,20 @@ TEST_F(GameSteps, APathArrowFollowsItsOverrideTargetEveryFrame) {
     line->world_points(points);
     EXPECT_NEAR(points.back().x, 8.0f, 1e-3f);
     EXPECT_NEAR(points.back().z, 4.0f, 1e-3f);
+}
+
+TEST_F(GameSteps, TheSkipCheatFinishesTheFarmsTutorial) {
+    Load(StepObject("GoToDogStep", 1) + R"(,
+      {"name": "DevTools", "components": [{"type": "Tarnwick.Woldkeep.FarmHacks", "fields": {"tutorial": {"$asset": "tut"}}}]})",
+         1);
+    int skipped = 0;
+    tutorial->OnTutorialSkipped.add([&] { ++skipped; });
+    Hacks::HackerHelper::OnMustHack.raise(Hacks::Hack::SkipTutorial);
+    EXPECT_EQ(skipped, 1);
+    EXPECT_TRUE(tutorial->IsDone());
+    EXPECT_EQ(eng::prefs::get_int(Tutorial::TutorialDoneKey), 5);
+    Woldkeep::PlayerControlChanger::OnFocusChangedToDog.raise();
+    EXPECT_EQ(tutorial->Index(), 5) << "a step of a finished tutorial does not advance it";
 }
 
 TEST(FirstCustomer, TheOrderBecomesThreeOnlyWhileItsStepIsNotComplete) {
