@@ -8,6 +8,7 @@
 #include "economy/currency.h"
 #include "economy/tile.h"
 #include "economy/tile_bought_type.h"
+#include "tutorial/tutorial.h"
 #include "economy/tile_buyer.h"
 #include "economy/transactions_manager.h"
 #include "engine/data/fields.h"
@@ -66,7 +67,7 @@ void WoldkeepKPISubscriber::SubscribeToEventsCPI(KPI::KPIManager& m) {
     if (cpi_) return;
     cpi_ = true;
     FirstInputCheck::OnPlayerFirstInput.add(this, &WoldkeepKPISubscriber::HandleFirstInput);
-    // Tutorial steps report through `TutorialStep` once the farm has a tutorial.
+    Tutorials::Step::OnAnyStepStarted.add(this, &WoldkeepKPISubscriber::HandleStepStarted);
 }
 
 void WoldkeepKPISubscriber::UnsubscribeToEventsCPI(KPI::KPIManager& m) {
@@ -74,6 +75,11 @@ void WoldkeepKPISubscriber::UnsubscribeToEventsCPI(KPI::KPIManager& m) {
     if (!cpi_) return;
     cpi_ = false;
     FirstInputCheck::OnPlayerFirstInput.remove(this, &WoldkeepKPISubscriber::HandleFirstInput);
+    Tutorials::Step::OnAnyStepStarted.remove(this, &WoldkeepKPISubscriber::HandleStepStarted);
+}
+
+void WoldkeepKPISubscriber::HandleStepStarted(Tutorials::Step* step) {
+    if (step != nullptr) TutorialStep(step->name());
 }
 
 void WoldkeepKPISubscriber::SubscribeToEventsRR(KPI::KPIManager& m) {

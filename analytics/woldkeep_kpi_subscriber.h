@@ -6,6 +6,9 @@
 
 #include "analytics/kpi_subscriber.h"
 
+namespace Tarnwick::Tutorials {
+class Step;
+}
 namespace Tarnwick::Bank {
 class Currency;
 }
@@ -50,6 +53,7 @@ class WoldkeepKPISubscriber : public KPI::TarnwickKPISubscriber {
     void HandleSalesPriceLevel(int oldLevel, int newLevel);
     void HandleConsumerFrequencyLevel(int oldLevel, int newLevel);
     void HandleFirstInput();
+    void HandleStepStarted(Tutorials::Step* step);
     void HandleCurrencyUpdate(int oldValue, int newValue);
 
   private:

@@ -28,6 +28,7 @@
 #include "resources/converter.h"
 #include "resources/converter_variation.h"
 #include "resources/resource_holder.h"
+#include "tutorial/tutorial.h"
 #include "upgrades/upgrade.h"
 #include "upgrades/upgrader_screen.h"
 
@@ -113,6 +114,15 @@ void RunRecorder::Subscribe() {
         assets->all_of_type(kinds);
         for (Currency* c : kinds)
             if (!coins_ && Lower(c->name()).find("coin") != std::string::npos) coins_ = c;
+    }
+    // The tutorials: each step completed, and the end.
+    if (assets) {
+        std::vector<Tutorials::Tutorial*> tutorials;
+        assets->all_of_type(tutorials);
+        for (Tutorials::Tutorial* t : tutorials) {
+            tutorials_.emplace_back(t);
+            t->OnTutorialAdvanced.add(this, &RunRecorder::HandleTutorialAdvanced);
+        }
     }
     if (Currency* c = coins_.get()) {
         coinsConnection_ = c->OnUpdateCurrency.add([this](int oldValue, int newValue) { HandleCoins(oldValue, newValue); });
@@ -291,6 +301,9 @@ void RunRecorder::on_destroy() {
     ForgewellFramework::ConsumerSpawner::OnConsumerFull.remove(this, &RunRecorder::HandleCustomerServed);
     Woldkeep::AudioManager::OnAnySoundPlayed.remove(this, &RunRecorder::HandleSound);
     if (Currency* c = coins_.get()) c->OnUpdateCurrency.remove(coinsConnection_);
+    for (const eng::Ref<Tutorials::Tutorial>& t : tutorials_)
+        if (t) t->OnTutorialAdvanced.remove(this, &RunRecorder::HandleTutorialAdvanced);
+    tutorials_.clear();
     for (WatchedUpgrade& w : upgrades_)
         if (Upgrades::Upgrade* u = w.upgrade.get()) u->OnUpdateLevel.remove(w.connection);
     for (WatchedHolder& w : holders_)
@@ -307,6 +320,17 @@ bool RunRecorder::First(FirstOf which) {
 
 void RunRecorder::Milestone(FirstOf which, const std::string& detail) {
     report_.timeline.push_back({Now(), kFirstNames[which], detail});
+}
+
+void RunRecorder::HandleTutorialAdvanced(Tarnwick::Tutorials::Tutorial* tutorial) {
+    if (tutorial == nullptr) return;
+    const int index = tutorial->Index();
+    const int count = static_cast<int>(tutorial->Steps().size());
+    // An advance past the end (possible once done) completes no step of this run.
+    if (index < 1 || index > count) return;
+    const Tarnwick::Tutorials::Step* done = tutorial->Steps()[static_cast<std::size_t>(index - 1)].get();
+    report_.tutorial.push_back({done != nullptr ? done->name() : std::string(), Now()});
+    if (index == count) report_.timeline.push_back({Now(), "tutorial_done", tutorial->name()});
 }
 
 void RunRecorder::HandleUnitEntered(eng::SplineFollower* unit) {

@@ -16,6 +16,9 @@ namespace eng {
 class SceneObject;
 class SplineFollower;
 }  // namespace eng
+namespace Tarnwick::Tutorials {
+class Tutorial;
+}
 namespace Tarnwick::Bank {
 class Currency;
 }
@@ -81,6 +84,7 @@ private:
     void HandleCoins(int oldValue, int newValue);
     void HandleSound(const char* kind);
     void HandleWoolAdded(const Tarnwick::ForgewellFramework::ResourcePack& added, bool byMachine);
+    void HandleTutorialAdvanced(Tarnwick::Tutorials::Tutorial* tutorial);
     /// The upgrade assets sold for the whole farm: the station's and the upgrade pads'.
     std::vector<Tarnwick::Upgrades::Upgrade*> SoldUpgrades() const;
 
@@ -99,6 +103,7 @@ private:
     std::vector<eng::Ref<Tarnwick::Bank::Currency>> woolKinds_{3};
     std::vector<WatchedUpgrade> upgrades_;
     std::vector<WatchedHolder> holders_;
+    std::vector<eng::Ref<Tarnwick::Tutorials::Tutorial>> tutorials_;
     std::vector<Tarnwick::ForgewellFramework::ResourceHolder*> scratch_;
     std::array<bool, kFirstCount> reached_{};
     bool subscribed_ = false;

@@ -69,6 +69,9 @@ std::string RunReport::ToJson() const {
     };
     j["start"] = snapshot(start);
     j["end"] = snapshot(end);
+    nlohmann::ordered_json steps = nlohmann::ordered_json::array();
+    for (const TutorialStep& s : tutorial) steps.push_back({{"step", s.step}, {"t", s.t}});
+    j["tutorial"] = steps;
     nlohmann::ordered_json line = nlohmann::ordered_json::array();
     for (const Moment& m : timeline) line.push_back({{"t", m.t}, {"event", m.event}, {"detail", m.detail}});
     j["timeline"] = line;

@@ -81,6 +81,12 @@ struct RunReport : RunCounters {
     /// ("light_impact", ...), those sent at least once.
     std::vector<std::pair<std::string, long long>> vibrations_by_kind;
     Snapshot start, end;
+    /// A tutorial step completed in this run.
+    struct TutorialStep {
+        std::string step;  ///< the step asset's name
+        double t = 0;      ///< game seconds
+    };
+    std::vector<TutorialStep> tutorial;
     std::vector<Moment> timeline;
     std::vector<Sample> samples;
 

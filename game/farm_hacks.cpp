@@ -11,6 +11,7 @@
 #include "engine/platform/number_format.h"
 #include "engine/time/clock.h"
 #include "game/wool_color_manager.h"
+#include "tutorial/tutorial.h"
 
 namespace Tarnwick::Woldkeep {
 
@@ -42,8 +43,14 @@ void FarmHacks::Handle(Hack hack) {
         case Hack::BuyNextTile:
             if (!BuyNextTile()) eng::log::info("HackHelper: no tile is for sale");
             break;
+        case Hack::SkipTutorial:
+            if (Tutorials::Tutorial* t = tutorial.get())
+                t->Skip();
+            else
+                eng::log::info("HackHelper: the farm has no tutorial to skip");
+            break;
         default:
-            break;  // the farm has no lives, levels or tutorial
+            break;  // the farm has no lives or levels
     }
 }
 
@@ -86,5 +93,6 @@ WK_COMPONENT(Tarnwick::Woldkeep::FarmHacks, "Tarnwick.Woldkeep.FarmHacks") {
     using Tarnwick::Woldkeep::FarmHacks;
     f.field("currency", &FarmHacks::currency);
     f.field("coinsToAdd", &FarmHacks::coinsToAdd);
+    f.field("tutorial", &FarmHacks::tutorial);
     f.field("timeScales", &FarmHacks::timeScales);
 }

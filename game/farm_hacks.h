@@ -11,12 +11,18 @@ namespace Tarnwick::Bank {
 class Currency;
 }
 
+namespace Tarnwick::Tutorials {
+class Tutorial;
+}
+
 namespace Tarnwick::Woldkeep {
 
 class FarmHacks : public eng::Component {
   public:
     eng::Ref<Bank::Currency> currency;
     int coinsToAdd = 1000;
+    /// The farm's tutorial: the skip cheat finishes it.
+    eng::Ref<Tutorials::Tutorial> tutorial;
     /// Cycled through by the time-scale cheat.
     std::vector<float> timeScales{1, 2, 4, 8};
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/fields.h"
@@ -94,6 +95,24 @@ void LevelIndicator::on_start() {
     Show();
 }
 
+const char* TutorialPanel::TypeName(TutorialType type) {
+    static const char* const names[] = {"Tap", "Infinite", "DragAndDrop", "TapAndHold", "SwipeHorizontal", "SwipeVertical"};
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < 6 ? names[i] : "Tap";
+}
+void TutorialPanel::on_create() {
+    if (!animator) animator = eng::Ref<eng::anim::Animator>(scene_object().get_component<eng::anim::Animator>());
+}
+void TutorialPanel::Show() {
+    IsEnableTutorial = true;
+    if (eng::anim::Animator* a = animator.get()) a->set_trigger(TypeName(tutorialType));
+    ScreenUI::Show();
+}
+void TutorialPanel::Hide() {
+    IsEnableTutorial = false;
+    ScreenUI::Hide();
+}
+
 }  // namespace Tarnwick::ForgewellFramework
 
 using namespace Tarnwick::ForgewellFramework;
@@ -115,5 +134,16 @@ WK_COMPONENT(LevelIndicator, "Tarnwick.ForgewellFramework.LevelIndicator") {
     f.base<ScreenUI>();
     f.field("textLevel", &LevelIndicator::textLevel);
 }
+WK_ENUM_NAMES(TutorialPanel::TutorialType, "Tap", "Infinite", "DragAndDrop", "TapAndHold", "SwipeHorizontal",
+              "SwipeVertical");
+WK_COMPONENT(TutorialPanel, "Tarnwick.ForgewellFramework.TutorialPanel") {
+    f.base<ScreenUI>();
+    f.field("IsEnableTutorial", &TutorialPanel::IsEnableTutorial);
+    f.field("tutorialType", &TutorialPanel::tutorialType);
+    f.field("swerve", &TutorialPanel::swerve);
+    f.field("pushThemOut", &TutorialPanel::pushThemOut);
+}
+WK_EXPOSE(TutorialPanel, Show);
+WK_EXPOSE(TutorialPanel, Hide);
 WK_EXPOSE(WinScreen, LoadNextLevel);
 WK_EXPOSE(LoseScreen, ResetLevel);

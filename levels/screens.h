@@ -3,12 +3,16 @@
 /// direct children after a delay; the panel's own object stays active and keeps listening.
 ///   WinScreen / LoseScreen  shown on a won / lost level; their buttons go on to the next level / retry
 ///   TapToPlay               up at creation; the first tap (TouchHandler2D) raises OnTapped and hides it
+///   TutorialPanel           the tutorial's gesture (animation trigger named after its type)
 ///   LevelIndicator          "Level N" with the level counter's number (the first level is 1)
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
 
+namespace eng::anim {
+class Animator;
+}
 namespace eng::ui {
 class TextLabel;
 }
@@ -59,6 +63,22 @@ class TapToPlay : public ScreenUI {
 
   private:
     void Tapped();
+};
+
+/// The tutorial's gesture panel: showing it fires the animation trigger named after `tutorialType`.
+class TutorialPanel : public ScreenUI {
+  public:
+    enum class TutorialType : int { Tap = 0, Infinite = 1, DragAndDrop = 2, TapAndHold = 3, SwipeHorizontal = 4, SwipeVertical = 5 };
+    bool IsEnableTutorial = false;
+    TutorialType tutorialType = TutorialType::Tap;
+    eng::Ref<eng::SceneObject> swerve;
+    eng::Ref<eng::SceneObject> pushThemOut;
+    eng::Ref<eng::anim::Animator> animator;
+
+    static const char* TypeName(TutorialType type);
+    void on_create() override;
+    void Show() override;
+    void Hide() override;
 };
 
 class LevelIndicator : public ScreenUI {

@@ -14,6 +14,7 @@
 #include "engine/time/clock.h"
 #include "engine/ui/button.h"
 #include "game/sheep.h"
+#include "game/player_control_changer.h"
 #include "game/sheep_machine.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_trader.h"
@@ -43,6 +44,9 @@ std::string_view AutoplayBot::TaskName(Task task) {
         case Task::Pay: return "pay";
         case Task::Coins: return "coins";
         case Task::Upgrade: return "upgrade";
+        case Task::Guide: return "guide";
+        case Task::Dog: return "dog";
+        case Task::Watch: return "watch";
         case Task::None: break;
     }
     return "none";
@@ -66,6 +70,10 @@ void AutoplayBot::on_frame() {
         steering_.Release();
         return;
     }
+    if (task_ == Task::Dog || task_ == Task::Watch) {
+        if (!(task_ == Task::Dog ? GuideDog() : Watch())) steering_.Release();
+        return;
+    }
     const glm::vec2 wanted = SteerForTask();
     steering_.Steer(watch_.Adjust(view_.HerderPosition(), wanted));
     TapStationButton();
@@ -79,6 +87,8 @@ void AutoplayBot::Decide() {
         task_ = Task::None;
         return;
     }
+    if (GuideDog() || Watch()) return;
+    if (task_ == Task::Dog || task_ == Task::Watch) task_ = Task::None;
     const bool timedOut = task_ != Task::None && Now() >= taskEnd_;
     if (timedOut) {
         shunned_ = target_;
@@ -86,7 +96,7 @@ void AutoplayBot::Decide() {
     }
     if (!timedOut && task_ != Task::None && task_ != Task::Herd && Continue()) return;
     const Task previous = task_;
-    if (StartCharge() || StartServe() || StartCoins() || StartCollect() || StartPay()) return;
+    if (StartGuide() || StartCharge() || StartServe() || StartCoins() || StartCollect() || StartPay()) return;
     if (previous == Task::Herd && !timedOut && Continue()) {
         task_ = Task::Herd;
         return;
@@ -151,6 +161,18 @@ bool AutoplayBot::Continue() {
             auto* sheep = static_cast<Sheep*>(target);
             return Herdable(*sheep) && PenToFill(view_, sheep->transform().position()) != nullptr;
         }
+        case Task::Guide: {
+            glm::vec3 tip{0.0f};
+            eng::Collider* volume = TargetVolume();
+            if (ArrowTip(tip) == nullptr || volume == nullptr || !StandsIn(*volume, tip)) return false;
+            // At a counter with nothing left to deliver, the wool is fetched first.
+            auto* counter = dynamic_cast<ResourceTrader*>(target);
+            ResourceHolder* vendor = counter ? counter->VendorHolder() : nullptr;
+            if (vendor == nullptr) return true;
+            return vendor->wantedResourcesToReceive.empty() ? HeldCount(*vendor) > 0 : (mine && HeldCount(*mine) > 0);
+        }
+        case Task::Dog:
+        case Task::Watch:
         case Task::None: break;
     }
     return false;
@@ -165,6 +187,9 @@ eng::Collider* AutoplayBot::TargetVolume() const {
         case Task::Coins: return VolumeOf(static_cast<CoinSpawner*>(target)->trigger.get());
         case Task::Pay: return PadVolume(target);
         case Task::Upgrade: return VolumeOf(static_cast<Tarnwick::Woldkeep::Upgrader*>(target)->trigger.get());
+        case Task::Guide: return guideVolume_.get();
+        case Task::Dog:
+        case Task::Watch:
         case Task::Herd:
         case Task::None: break;
     }

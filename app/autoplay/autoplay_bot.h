@@ -7,7 +7,9 @@
 // pays for the cheapest thing it can afford (a pad, or an upgrade at the station, bought by
 // tapping its buy button on the screen the station opens; while the queue ends at a machine, the
 // queue upgrade goes before anything as dear), and otherwise herds sheep into the pen,
-// approaching each from the side away from the pen.
+// approaching each from the side away from the pen. During the tutorial it first follows the
+// ground arrow (into the kennel, onto the treadmill, onto the pad it points at), walks the dog back
+// to the kennel, and watches while the camera shows the first customer.
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -31,7 +33,7 @@ namespace app::autoplay {
 
 class AutoplayBot : public eng::Component {
 public:
-    enum class Task { None, Herd, Charge, Collect, Serve, Coins, Pay, Upgrade };
+    enum class Task { None, Herd, Charge, Collect, Serve, Coins, Pay, Upgrade, Guide, Dog, Watch };
 
     /// Seconds of game time between two decisions.
     float decisionInterval = 0.2f;
@@ -58,6 +60,18 @@ private:
     bool StartCollect();
     bool StartPay();
     bool StartHerd();
+    // The tutorial, as its arrow shows it (tutorial_guide.cpp).
+    /// While the dog has control: walks him out of the kennel and back in, which hands control back.
+    bool GuideDog();
+    /// While the tutorial's camera shows the first customer: stands still and watches.
+    bool Watch();
+    /// Follows the ground arrow: into the volume it points at (the kennel, the treadmill); at a pad,
+    /// only that pad is paid for while the arrow is on it.
+    bool StartGuide();
+    /// Begins standing in `volume` (of `target`) while the arrow points into it.
+    bool StandIn(eng::Component* target, eng::Collider* volume);
+    /// The object at the tip of the visible tutorial arrow, or null.
+    const eng::SceneObject* ArrowTip(glm::vec3& tip) const;
     /// Begins `task` on `target` towards `goal` with `seconds` to finish it (the clock keeps
     /// running when the same task goes on); false, and nothing begun, when there is no target.
     bool Begin(Task task, eng::Component* target, glm::vec3 goal, float seconds);
@@ -93,6 +107,15 @@ private:
     // The station's screen: when it was first seen up, and the earliest next tap.
     double screenSeen_ = -1;
     double nextTap_ = 0;
+    // The tutorial: the pad the arrow is on (only it is paid for), the dog's walk out and back.
+    eng::Ref<eng::Component> guidePad_;
+    /// The volume the arrow points into, while the bot stands in it.
+    eng::Ref<eng::Collider> guideVolume_;
+    /// The tutorial's arrow was showing at the last decision.
+    bool arrowShown_ = false;
+    /// The arrow points at a pile: carried wool is kept rather than delivered.
+    bool guideHold_ = false;
+    bool dogLeft_ = false;
 };
 
 }  // namespace app::autoplay

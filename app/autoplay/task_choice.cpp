@@ -67,7 +67,7 @@ bool AutoplayBot::StartCharge() {
         if (m->EnergyCount() > 0) continue;
         // Sheep waiting at the intake cannot wait; wool for the plate only now and then, as the
         // field's sheep are the better use of the herder's time.
-        const bool forWool = !SheepAreWaiting(*m) && PlateWantsWool(*m) && Now() >= nextWoolCharge_;
+        const bool forWool = !arrowShown_ && !SheepAreWaiting(*m) && PlateWantsWool(*m) && Now() >= nextWoolCharge_;
         if (!SheepAreWaiting(*m) && !forWool) continue;
         if (forWool) nextWoolCharge_ = Now() + woolChargeInterval;
         return Begin(Task::Charge, m, treadmill->bounds().center, 45.0f);
@@ -77,7 +77,7 @@ bool AutoplayBot::StartCharge() {
 
 bool AutoplayBot::StartServe() {
     ResourceHolder* mine = view_.HerderHolder();
-    if (mine == nullptr || HeldCount(*mine) == 0) return false;
+    if (mine == nullptr || HeldCount(*mine) == 0 || guideHold_) return false;
     glm::vec3 centre{0.0f};
     ResourceTrader* best = NearestTrader(view_, mine, Shunned(), [&](ResourceTrader& t, ResourceHolder& vendor) {
         return t.GetTradeIsAgreedDeliver(&vendor, mine);
@@ -119,14 +119,16 @@ bool AutoplayBot::StartPay() {
                         const Tarnwick::Bank::Currency* currency) {
         eng::Collider* volume = VolumeOf(trigger);
         if (volume == nullptr || currency != view_.coins.get() || pad == shunned) return;
+        // The tutorial's arrow on a pad: that pad only.
+        if (guidePad_ && pad != guidePad_.get()) return;
         const int cost = PadCost(pad);
-        if (cost <= 0 || cost > balance || cost >= bestCost || cost >= ceiling) return;
+        if (cost <= 0 || cost > balance || cost >= bestCost || (cost >= ceiling && !guidePad_)) return;
         best = pad, bestCost = cost, bestGoal = volume->bounds().center;
     };
     for (Buyable* pad : view_.pads) consider(pad, pad->trigger.get(), pad->currency.get());
     for (BuildingUpgradeBuyer* pad : view_.buildingPads) consider(pad, pad->trigger.get(), pad->currency.get());
     bool upgrade = false;
-    if (auto* station = view_.station.get())
+    if (auto* station = guidePad_ ? nullptr : view_.station.get())
         if (eng::Collider* volume = VolumeOf(station->trigger.get()); volume != nullptr && station != shunned) {
             if (!offers.empty() && offers.front().cost > 0 && offers.front().cost <= balance &&
                 offers.front().cost < bestCost) {

@@ -232,7 +232,8 @@ TEST(AutoplayRun, ACorruptSaveIsKeptAsideNamedAndANewFarmStarts) {
 
     // Balances and levels live in the preference store: the message says they were kept.
     std::ofstream(dir.file("prefs.json"))
-        << R"({"version": 1, "int": {"Bank_Coins": 12, "Tarnwick.Upgrade.LevelSalesPrice": 1}, "float": {}, "string": {}})";
+        << R"({"version": 1, "int": {"Bank_Coins": 12, "Tarnwick.Upgrade.LevelSalesPrice": 1, "Tarnwick.Tutorials.IsDone": 9},
+               "float": {}, "string": {}})";
     std::ofstream(dir.file("SaveGame.json"), std::ios::binary).write(junk.data(), static_cast<std::streamsize>(junk.size()));
     const Outcome kept = Play(dir.path(), 0.1, 1);
     ASSERT_EQ(kept.code, 0) << kept.err;

@@ -30,6 +30,9 @@ Outcome PlayWith(const std::vector<std::string>& overrides) {
     o.data_dir = dir.path();
     o.report = dir.file("report.json");
     o.overrides = overrides;
+    // A farm past its tutorial, whose counter has customers from the first minute.
+    std::ofstream(dir.file("prefs.json"))
+        << R"({"version": 1, "int": {"Tarnwick.Tutorials.IsDone": 9}, "float": {}, "string": {}})";
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Outcome r{app::run(o), "", {}};

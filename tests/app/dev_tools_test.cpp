@@ -125,7 +125,7 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesWithItsKeyAndListsTheCheatsAndTheLo
     for (const auto& c : console.commands())
         names.push_back(c.name + " " + c.key);
     EXPECT_EQ(names,
-              (std::vector<std::string>{"MoreCurrency 1", "Unlock 2", "TimeScale 3", "BuyNextTile 4"}));
+              (std::vector<std::string>{"MoreCurrency 1", "Unlock 2", "TimeScale 3", "BuyNextTile 4", "SkipTutorial 5"}));
     const int before = Coins();
     EXPECT_TRUE(console.run("MoreCurrency"));
     EXPECT_EQ(Coins(), before + 1000);

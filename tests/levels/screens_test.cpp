@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
 #include "engine/testing/harness.h"
@@ -74,6 +75,29 @@ TEST_F(Screens, TheLevelIndicatorShowsTheFirstLevelAsOne) {
                                     kChildren + "}");
     h.step(2);
     EXPECT_EQ(panel.get_component<LevelIndicator>()->textLevel->text, "Level 1");
+    EXPECT_TRUE(ChildrenActive(panel));
+}
+
+TEST_F(Screens, TheTutorialPanelFiresTheTriggerNamedAfterItsGestureWhenShown) {
+    db.load_texts(
+        {{"c.json",
+          R"({"id": "hand-controller", "type": "AnimatorController", "name": "Hand", "fields": {"controller": {
+        "parameters": [{"name": "Tap", "type": "trigger"}, {"name": "SwipeVertical", "type": "trigger"}],
+        "defaultState": "Idle", "states": [{"name": "Idle", "clip": {"length": 1, "loop": true}}]}}})"}});
+    eng::SceneObject& panel = Build(std::string(R"({"name": "Panel", "components": [
+      {"type": "Animator", "fields": {"controller": {"$asset": "hand-controller"}}},
+      {"type": "Tarnwick.ForgewellFramework.TutorialPanel", "fields": {"tutorialType": "SwipeVertical"}}], )") +
+                                    kChildren + "}");
+    auto* screen = panel.get_component<TutorialPanel>();
+    auto* animator = panel.get_component<eng::anim::Animator>();
+    screen->Hide();
+    h.step();
+    EXPECT_FALSE(screen->IsEnableTutorial);
+    screen->Show();
+    EXPECT_TRUE(screen->IsEnableTutorial);
+    EXPECT_TRUE(animator->is_trigger_set("SwipeVertical"));
+    EXPECT_FALSE(animator->is_trigger_set("Tap"));
+    h.step();
     EXPECT_TRUE(ChildrenActive(panel));
 }
 

@@ -9,10 +9,12 @@ import unittest
 from support import PRICE, game, read_json, read_text, scratch, sweep_tool, write_sweep
 
 BROKEN = "farm/upgrades/queue.json:fields.cost[0]=20"  # queue.json has no `cost`
+# A minute of a new farm is spent in its tutorial, before the first customer comes: skip it.
+SKIP = "farm/tutorial/farm_tutorial.json:fields.skipped"
 SWEEP = {
     "minutes": 1,
     "seeds": [1, 2],
-    "variants": [{"name": "price 6", "set": {PRICE: 6}}, {"name": "broken", "set": [BROKEN]}],
+    "variants": [{"name": "price 6", "set": {PRICE: 6, SKIP: True}}, {"name": "broken", "set": [BROKEN]}],
 }
 
 
@@ -34,7 +36,7 @@ class SweepRunsTest(unittest.TestCase):
         result = read_json(os.path.join(self.out, "aggregate.json"))
         good, broken = result["variants"]
         self.assertEqual((good["name"], good["runs"], good["failed"], good["missing_seeds"]), ("price 6", 2, [], []))
-        self.assertEqual(good["overrides"], [f"{PRICE}=6"])
+        self.assertEqual(good["overrides"], [f"{PRICE}=6", f"{SKIP}=true"])
         for metric in ("coins_earned", "coins_balance", "wool_produced.white", "tiles_bought", "upgrades_bought"):
             self.assertEqual([p["runs"] for p in good["series"][metric]], [2, 2], metric)
         self.assertGreater(good["series"]["coins_earned"][1]["median"], 0)
@@ -45,7 +47,8 @@ class SweepRunsTest(unittest.TestCase):
         # Each run's own report is kept, and the plot drawn from the runs that played.
         self.assertEqual(sorted(os.listdir(os.path.join(self.out, "runs"))), [f"000{i}.json" for i in range(4)])
         self.assertEqual(read_json(os.path.join(self.out, "runs", "0000.json"))["report"]["overrides"],
-                         [{"file": PRICE.split(":")[0], "path": PRICE.split(":")[1], "value": 6}])
+                         [{"file": PRICE.split(":")[0], "path": PRICE.split(":")[1], "value": 6},
+                          {"file": SKIP.split(":")[0], "path": SKIP.split(":")[1], "value": True}])
         svg = read_text(os.path.join(self.out, "plot.svg"))
         self.assertIn("<svg", svg)
         self.assertIn("broken (0/2 runs)", svg)
