@@ -91,9 +91,10 @@ void FPSCounter::on_frame() {
         allFrameTimes[oldestFrame] = 1.0f / dt;
         oldestFrame = (oldestFrame + 1) % allFrameTimes.size();
     }
+    // Oldest first, as the rates came: from the ring's start to its end, then the wrapped part.
     sum = 0;
-    for (std::size_t i = 0, n = allFrameTimes.size(); i < n; ++i)
-        sum += allFrameTimes[(oldestFrame + i) % n];
+    for (std::size_t i = oldestFrame; i < allFrameTimes.size(); ++i) sum += allFrameTimes[i];
+    for (std::size_t i = 0; i < oldestFrame; ++i) sum += allFrameTimes[i];
     average = allFrameTimes.empty() ? 0.0f : sum / static_cast<float>(allFrameTimes.size());
     // The texts change with the display interval: formatting them every frame would allocate.
     if (lastFpsUpdate == now) averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/block_pool.h"
+#include "engine/platform/block_pool.h"
 #include "engine/data/field_codec.h"
 #include "resources/resource_quantity_pair.h"
 

@@ -1,6 +1,6 @@
 #include "engine/routine/frame_pool.h"
 
-#include "engine/core/block_pool.h"
+#include "engine/platform/block_pool.h"
 
 namespace eng::detail {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/block_pool.h"
+#include "engine/platform/block_pool.h"
 #include "engine/core/inline_function.h"
 
 namespace {

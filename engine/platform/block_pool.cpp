@@ -1,4 +1,4 @@
-#include "engine/core/block_pool.h"
+#include "engine/platform/block_pool.h"
 
 #include <array>
 
