@@ -11,8 +11,10 @@ namespace app {
 bool TapToPlayWaiting() {
     eng::World* world = eng::World::current_or_null();
     if (world == nullptr) return false;
-    const auto* screen = world->find_first<Tarnwick::ForgewellFramework::TapToPlay>();
-    return screen != nullptr && screen->waitingForTap;
+    // The world's list of enabled tap screens, not a walk over every object each frame (the
+    // screen stays in the scene, enabled, for the whole level).
+    const auto& screens = world->enabled_components<Tarnwick::ForgewellFramework::TapToPlay>();
+    return !screens.empty() && screens.front()->waitingForTap;
 }
 
 void StartTapper::on_frame() {

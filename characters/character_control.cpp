@@ -105,7 +105,7 @@ void CharacterControl::SetUpCustomer() {
     ResourcePack::List& capacity = holder->maxCapacity.Content();
     if (capacity.empty() || !capacity.front()) {
         if (capacity.empty()) capacity.push_back(nullptr);
-        capacity.front() = std::make_shared<ResourceQuantityPair>();
+        capacity.front() = ResourcePack::MakePair();
     }
     capacity.front()->quantity = count;
     capacity.front()->resource = wanted.front();

@@ -1,5 +1,7 @@
 #include "foundation/fps_counter.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/data/fields.h"
 #include "engine/platform/app_info.h"
@@ -36,6 +38,7 @@ void FPSCounter::Continue() {
 
 void FPSCounter::ChangeScene(const std::string&, const std::string&) {
     allFrameTimes.clear();
+    oldestFrame = 0;
     sum = 0;
 }
 
@@ -65,12 +68,33 @@ void FPSCounter::on_frame() {
         fps = 1.0f / dt;
         fpsDisplay = "FPS: " + eng::text::format_custom(fps, "00.0");
     }
-    allFrameTimes.push_back(1.0f / dt);
-    while (static_cast<int>(allFrameTimes.size()) > limitForAverage && !allFrameTimes.empty())
-        allFrameTimes.pop_front();
+    // A ring of the last `limitForAverage` rates: no allocation once it is full.
+    const std::size_t limit = static_cast<std::size_t>(std::max(limitForAverage, 0));
+    if (allFrameTimes.size() > limit) {  // the limit was lowered: keep the newest, oldest first
+        std::rotate(allFrameTimes.begin(), allFrameTimes.begin() + static_cast<std::ptrdiff_t>(oldestFrame),
+                    allFrameTimes.end());
+        allFrameTimes.erase(allFrameTimes.begin(),
+                            allFrameTimes.begin() + static_cast<std::ptrdiff_t>(allFrameTimes.size() - limit));
+        oldestFrame = 0;
+    }
+    if (limit == 0) {
+        allFrameTimes.clear();
+    } else if (allFrameTimes.size() < limit) {
+        if (oldestFrame != 0) {
+            std::rotate(allFrameTimes.begin(), allFrameTimes.begin() + static_cast<std::ptrdiff_t>(oldestFrame),
+                        allFrameTimes.end());
+            oldestFrame = 0;
+        }
+        allFrameTimes.reserve(limit);
+        allFrameTimes.push_back(1.0f / dt);
+    } else {
+        allFrameTimes[oldestFrame] = 1.0f / dt;
+        oldestFrame = (oldestFrame + 1) % allFrameTimes.size();
+    }
+    // Oldest first, as the rates came: from the ring's start to its end, then the wrapped part.
     sum = 0;
-    for (float f : allFrameTimes)
-        sum += f;
+    for (std::size_t i = oldestFrame; i < allFrameTimes.size(); ++i) sum += allFrameTimes[i];
+    for (std::size_t i = 0; i < oldestFrame; ++i) sum += allFrameTimes[i];
     average = allFrameTimes.empty() ? 0.0f : sum / static_cast<float>(allFrameTimes.size());
     // The texts change with the display interval: formatting them every frame would allocate.
     if (lastFpsUpdate == now) averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");

@@ -2,8 +2,9 @@
 /// The frame-rate counter: the current rate (refreshed every `updateFPSInterval` seconds) and the
 /// running average of the last `limitForAverage` frames of the scene, shown on a label and read by
 /// analytics. One counter is registered; a second removes itself.
-#include <deque>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -22,7 +23,9 @@ class FPSCounter : public eng::Component {
     float initializationIgnoreTime = 1;
     float updateFPSInterval = 0.25f;
     int limitForAverage = 512;
-    std::deque<float> allFrameTimes;
+    /// The last rates, a ring (the oldest at `oldestFrame` once it holds `limitForAverage`).
+    std::vector<float> allFrameTimes;
+    std::size_t oldestFrame = 0;
     float lastFpsUpdate = 0;
     float fps = 0;
     std::string fpsDisplay;

@@ -18,6 +18,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/routine/routine.h"
@@ -26,7 +27,8 @@ namespace Tarnwick::Utils {
 
 class GenericCoroutines {
 public:
-    using Callback = std::function<void()>;
+    /// Holds the usual captures (a few handles) in place: no allocation per delayed call.
+    using Callback = eng::InlineCallback;
     using Host = eng::Ref<eng::Component>;
 
     // Starters.

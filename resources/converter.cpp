@@ -125,9 +125,18 @@ void Converter::ResourcesChanged(ResourceHolder* /*holder*/) {
 
 void Converter::StartAllConversions() {
     if (!isActive) return;
-    // A copy: a listener of the events below may change the converter.
-    const std::vector<std::shared_ptr<ResourceOven>> all = ovens;
-    for (const auto& oven : all) StartConversion(oven);
+    // A copy: a listener of the events below may change the converter. The outermost call copies
+    // into a kept buffer; a nested one (from such a listener) into its own.
+    if (startingAll_) {
+        const std::vector<std::shared_ptr<ResourceOven>> all = ovens;
+        for (const auto& oven : all) StartConversion(oven);
+        return;
+    }
+    startingAll_ = true;
+    startingOvens_.assign(ovens.begin(), ovens.end());
+    for (std::size_t i = 0; i < startingOvens_.size(); ++i) StartConversion(startingOvens_[i]);
+    startingOvens_.clear();
+    startingAll_ = false;
 }
 
 void Converter::StartConversion(const std::shared_ptr<ResourceOven>& oven) {

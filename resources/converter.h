@@ -80,6 +80,9 @@ private:
     /// Sets each holder's capacity to its table's value at the current level.
     void ApplyCapacities();
     Upgrades::GlobalLevelFollower levels_;
+    /// The ovens as `StartAllConversions` walks them (kept for its capacity; nested calls copy).
+    std::vector<std::shared_ptr<ResourceOven>> startingOvens_;
+    bool startingAll_ = false;
     bool subscribedInput_ = false;
     bool subscribedOutput_ = false;
     bool enabledOnce_ = false;

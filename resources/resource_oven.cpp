@@ -26,7 +26,7 @@ float ResourceOven::Progress() const {
     return std::clamp((eng::time::time() - startTime) / duration, 0.0f, 1.0f);
 }
 
-void ResourceOven::StartConversion(std::function<void()> callback) {
+void ResourceOven::StartConversion(eng::InlineCallback callback) {
     if (!Conversion) {
         eng::log::error("[ResourceOven] Conversion is not set.");
         return;
@@ -44,7 +44,7 @@ void ResourceOven::StartConversion(std::function<void()> callback) {
     Begin(std::move(callback));
 }
 
-void ResourceOven::Begin(std::function<void()> callback) {
+void ResourceOven::Begin(eng::InlineCallback callback) {
     const ForgewellFramework::Conversion* recipe = Conversion.get();
     if (!recipe) {
         eng::log::error("[ResourceOven] Conversion is not set.");
@@ -72,7 +72,7 @@ void ResourceOven::Begin(std::function<void()> callback) {
     routine_ = host->start_routine(Convert(std::move(self), startedDuration_, std::move(callback)));
 }
 
-eng::Routine ResourceOven::Convert(std::shared_ptr<ResourceOven> oven, float seconds, std::function<void()> callback) {
+eng::Routine ResourceOven::Convert(std::shared_ptr<ResourceOven> oven, float seconds, eng::InlineCallback callback) {
     co_await eng::wait_seconds(seconds);
     if (callback) callback();
     oven->isConverting = false;

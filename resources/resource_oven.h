@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/inline_function.h"
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
 
@@ -33,14 +34,14 @@ public:
     float Progress() const;
     /// Starts a conversion that calls `callback` when its time has run out. An oven already half
     /// way through its nominal duration hands the start to a new, untracked oven (with a warning).
-    void StartConversion(std::function<void()> callback);
+    void StartConversion(eng::InlineCallback callback);
     /// An oven whose routine was stopped with its host (its object was deactivated) counts as
     /// finished again; that conversion is lost.
     void RecoverIfStopped();
 
 private:
-    void Begin(std::function<void()> callback);
-    static eng::Routine Convert(std::shared_ptr<ResourceOven> oven, float seconds, std::function<void()> callback);
+    void Begin(eng::InlineCallback callback);
+    static eng::Routine Convert(std::shared_ptr<ResourceOven> oven, float seconds, eng::InlineCallback callback);
     eng::RoutineHandle routine_;
     /// Seconds the last start was to take (0 before any start).
     float startedDuration_ = 0;

@@ -8,14 +8,18 @@
 
 namespace Tarnwick::ForgewellFramework {
 
+ResourcePack::PairRef ResourcePack::MakePair(eng::Ref<Bank::Currency> resource, int quantity) {
+    return std::allocate_shared<ResourceQuantityPair>(eng::BlockAllocator<ResourceQuantityPair>{}, resource, quantity);
+}
+
 ResourcePack ResourcePack::Of(eng::Ref<Bank::Currency> resource, int quantity) {
     ResourcePack pack;
-    pack.Content().push_back(std::make_shared<ResourceQuantityPair>(resource, quantity));
+    pack.Content().push_back(MakePair(resource, quantity));
     return pack;
 }
 
 ResourcePack::List& ResourcePack::Content() {
-    if (!content) content = std::make_shared<List>();
+    if (!content) content = std::allocate_shared<List>(eng::BlockAllocator<List>{});
     return *content;
 }
 
@@ -44,7 +48,7 @@ void ResourcePack::AddResources(const eng::Ref<Bank::Currency>& resource, int qu
         s->quantity += quantity;
         return;
     }
-    Content().push_back(std::make_shared<ResourceQuantityPair>(resource, quantity));
+    Content().push_back(MakePair(resource, quantity));
 }
 
 void ResourcePack::AddResource(const PairRef& pair) {
@@ -101,7 +105,7 @@ ResourcePack ResourcePack::FitWhatPossible(const ResourcePack& other, const Reso
         const int offered = o->quantity;
         ResourceQuantityPair* s = Find(o->resource);
         if (!s) {
-            Content().push_back(std::make_shared<ResourceQuantityPair>(c->resource, 0));
+            Content().push_back(MakePair(c->resource, 0));
             s = content->back().get();
         }
         const int old = s->quantity;
@@ -156,7 +160,7 @@ ResourcePack ResourcePack::Copy() const {
     List& list = copy.Content();
     list.reserve(content->size());
     for (const PairRef& p : *content)
-        if (p) list.push_back(std::make_shared<ResourceQuantityPair>(*p));
+        if (p) list.push_back(MakePair(p->resource, p->quantity));
     return copy;
 }
 
@@ -193,7 +197,7 @@ void Codec<ResourcePack>::read(void* value, const JsonView& json, LoadContext& c
         ResourcePack::List& list = pack.Content();
         for (std::size_t i = 0; i < member.size(); ++i) {
             PathScope item(ctx, i);
-            auto pair = std::make_shared<ResourceQuantityPair>();
+            auto pair = ResourcePack::MakePair();
             codec_for<ResourceQuantityPair>().read(pair.get(), member.at(i), ctx);
             list.push_back(std::move(pair));
         }
@@ -207,7 +211,7 @@ void Codec<ResourcePack>::copy(void* dst, const void* src, const CopyContext& ct
     if (!from.content) return;
     ResourcePack::List& list = to.Content();
     for (const ResourcePack::PairRef& p : *from.content) {
-        auto pair = std::make_shared<ResourceQuantityPair>();
+        auto pair = ResourcePack::MakePair();
         if (p) codec_for<ResourceQuantityPair>().copy(pair.get(), p.get(), ctx);
         list.push_back(std::move(pair));
     }

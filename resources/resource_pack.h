@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/block_pool.h"
 #include "engine/data/field_codec.h"
 #include "resources/resource_quantity_pair.h"
 
@@ -20,7 +21,12 @@ namespace Tarnwick::ForgewellFramework {
 class ResourcePack {
 public:
     using PairRef = std::shared_ptr<ResourceQuantityPair>;
-    using List = std::vector<PairRef>;
+    /// Lists, their buffers and pairs come from the block pool: packs are made and dropped on every
+    /// resource change, and in steady play that reuses blocks instead of reaching the heap.
+    using List = std::vector<PairRef, eng::BlockAllocator<PairRef>>;
+
+    /// A new pair object (from the block pool).
+    static PairRef MakePair(eng::Ref<Bank::Currency> resource = {}, int quantity = 0);
 
     /// The list; missing until first use.
     std::shared_ptr<List> content;

@@ -1,6 +1,6 @@
 // Custom numeric patterns ("0.0M", "#,0", "00.0"...).
+#include <array>
 #include <cmath>
-#include <vector>
 
 #include "engine/platform/culture.h"
 #include "engine/platform/decimal_digits.h"
@@ -21,9 +21,19 @@ struct SectionShape {
     int scale_shift = 0;     // powers of ten: +2 per '%', -3 per scaling ','
 };
 
+// At most three sections (positive; negative; zero), kept in place: formatting allocates only its
+// result.
+struct Sections {
+    std::array<std::string_view, 3> part{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return part[i]; }
+    void push_back(std::string_view s) { part[count++] = s; }
+};
+
 // Splits off the sections at ';' outside quotes and escapes.
-std::vector<std::string_view> split_sections(std::string_view pattern) {
-    std::vector<std::string_view> sections;
+Sections split_sections(std::string_view pattern) {
+    Sections sections;
     std::size_t start = 0;
     char quote = 0;
     for (std::size_t i = 0; i < pattern.size(); ++i) {

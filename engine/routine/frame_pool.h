@@ -1,6 +1,7 @@
 #pragma once
-/// Coroutine frames come from size-class free lists, so starting routines in steady state does
-/// not allocate once the pool has warmed up. Single-threaded, like the rest of the runtime.
+/// Coroutine frames come from the block pool's size-class free lists, so starting routines in
+/// steady state does not allocate once the pool has warmed up. Single-threaded, like the rest of
+/// the runtime.
 #include <cstddef>
 
 namespace eng::detail {

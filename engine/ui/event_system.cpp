@@ -63,9 +63,9 @@ void EventSystem::pointer_scroll(PointerId id, glm::vec2 screen, glm::vec2 delta
 UiHit EventSystem::raycast(glm::vec2 screen) {
     World* world = World::current_or_null();
     if (!world) return {};
-    std::vector<Canvas*> canvases;
+    std::vector<Canvas*>& canvases = hit_canvases_;
     root_canvases_in_draw_order(*world, canvases);
-    std::vector<Graphic*> graphics;
+    std::vector<Graphic*>& graphics = hit_graphics_;
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         Canvas& canvas = **c;
         render::Camera* camera = canvas.event_camera();

@@ -32,6 +32,7 @@
 
 namespace eng::ui {
 
+class Canvas;
 class Graphic;
 
 /// What a pointer hit.
@@ -113,6 +114,9 @@ private:
 
     std::vector<Queued> queue_;
     std::vector<Queued> dispatching_;
+    /// Buffers of `raycast`, kept for their capacity.
+    std::vector<Canvas*> hit_canvases_;
+    std::vector<Graphic*> hit_graphics_;
     std::vector<Pointer> pointers_;
     Ref<SceneObject> selected_;
 };

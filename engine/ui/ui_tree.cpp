@@ -20,7 +20,9 @@ float camera_distance(const Canvas& c) {
 
 void root_canvases_in_draw_order(const World& world, std::vector<Canvas*>& out) {
     out.clear();
-    std::vector<Canvas*> all;
+    // Kept between calls (hit tests run every frame the pointer is down): no allocation once warm.
+    static thread_local std::vector<Canvas*> all;
+    all.clear();
     world.find_all<Canvas>(all);
     for (Canvas* c : all)
         if (c->is_active_and_enabled() && c->is_root()) out.push_back(c);
@@ -29,17 +31,24 @@ void root_canvases_in_draw_order(const World& world, std::vector<Canvas*>& out) 
         int sort;
         float distance;
     };
-    std::vector<std::pair<Key, Canvas*>> keyed;
-    keyed.reserve(out.size());
+    static thread_local std::vector<std::pair<Key, Canvas*>> keyed;
+    keyed.clear();
     for (Canvas* c : out) {
         const bool overlay = c->effective_mode() == RenderMode::screen_overlay;
         keyed.push_back({{overlay, c->sort_order, overlay ? 0.0f : camera_distance(*c)}, c});
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+    const auto before = [](const auto& a, const auto& b) {
         if (a.first.overlay != b.first.overlay) return !a.first.overlay;
         if (a.first.sort != b.first.sort) return a.first.sort < b.first.sort;
         return a.first.distance > b.first.distance;
-    });
+    };
+    // A stable insertion sort: a handful of canvases, and no temporary buffer as stable_sort takes.
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+        auto item = keyed[i];
+        std::size_t j = i;
+        for (; j > 0 && before(item, keyed[j - 1]); --j) keyed[j] = keyed[j - 1];
+        keyed[j] = item;
+    }
     for (std::size_t i = 0; i < keyed.size(); ++i) out[i] = keyed[i].second;
 }
 
