@@ -48,6 +48,12 @@ bool KPIManager::InitializeSingleton() {
         Subscriber = &eng::AssetDatabase::current().clone_as(*ref);
     for (auto& sdk : TargetSDKImplementations)
         if (sdk) sdk->Initialize();
+    // Subscribed here rather than on the first frame: the tutorial starts its first step when the
+    // step's component is created, before any first frame, and that step's event would be lost.
+    if (KPISubscriber* s = Subscriber.get()) {
+        s->InitializeManager(*this);
+        s->SubscribeToEvents(*this);
+    }
     return true;
 }
 
@@ -56,10 +62,6 @@ void KPIManager::on_start() {
 }
 
 eng::Routine KPIManager::SubscribeLater() {
-    if (KPISubscriber* s = Subscriber.get()) {
-        s->InitializeManager(*this);
-        s->SubscribeToEvents(*this);
-    }
     co_await eng::next_frame();
     if (KPISubscriber* s = Subscriber.get()) s->LateSubscribeToEvents(*this);
 }

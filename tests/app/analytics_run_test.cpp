@@ -138,6 +138,17 @@ TEST(AnalyticsRun, TwentyMinutesFromANewSaveWriteTheEventsTheReportCounts) {
             EXPECT_NEAR(lines[i]["params"]["value"].get<double>(), lines[i]["t"].get<double>() - 3.5, 2.0) << e;
         }
     }
+    // Every tutorial step is reported once as it starts, in the order the report saw them done; the
+    // first one too, which starts as the farm is created.
+    std::vector<std::string> started, done;
+    for (const json& l : lines) {
+        const std::string e = l["event"];
+        if (e.rfind("TutorialStep : ", 0) == 0) started.push_back(e.substr(15));
+    }
+    for (const json& s : report["tutorial"]) done.push_back(s["step"]);
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(started, done);
+
     // Coins spent on pads come back as sink resource events.
     int sinks = 0;
     for (const json& l : lines)
