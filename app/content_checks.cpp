@@ -9,6 +9,7 @@
 #include "app/content_loading.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/mesh/gltf.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/log.h"
 
@@ -233,6 +234,16 @@ std::vector<std::string> ValidateContent(const std::string& folder) {
     } catch (const eng::DataError& e) {
         problems.push_back(e.what());
     }
+    // A model the game cannot read is drawn as a placeholder box; validating says so.
+    std::vector<std::string> models;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && eng::mesh::is_model_file(it->path().string()))
+            models.push_back(it->path().string());
+    std::sort(models.begin(), models.end());
+    for (const std::string& model : models)
+        if (const eng::mesh::ModelResult r = eng::mesh::load_gltf(model); !r.mesh)
+            problems.push_back(model + ": " + r.error + " (it would be drawn as a placeholder box)");
     return problems;
 }
 

@@ -138,6 +138,9 @@ std::string check_options(const Options& o) {
         return "--record records a played run; it does not go with --screenshot";
     if (!o.overrides.empty() && (!o.record.empty() || !o.replay.empty()))
         return "--set does not go with --record or --replay: a record replays the content folder as it is";
+    if (!o.screenshot.empty() && o.headless)
+        return "--headless and --screenshot contradict: a screenshot is rendered offscreen, without a "
+               "window; drop --headless";
     if (!o.screenshot.empty() && (!o.report.empty() || !o.plot.empty()))
         return "--report and --plot describe a played run; they do not go with --screenshot";
     if (!o.data_dir.empty()) {

@@ -104,6 +104,15 @@ TEST(ContentChecks, EachValueThatBreaksTheFarmIsOneLineNamingFileAndPath) {
 using Outcome = test_support::CommandOutcome;
 using test_support::run_command;
 
+TEST(ContentChecks, ValidateNamesAModelFileTheGameCannotRead) {
+    const fs::path dir = broken_farm("content_checks_model", "", "", "", "");
+    std::ofstream(dir / "models" / "windmill.gltf", std::ios::trunc) << R"({"asset": {"version": "2.0"}, "meshes": [)";
+    const std::vector<std::string> problems = app::ValidateContent(dir.string());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind((dir / "models" / "windmill.gltf").string() + ": cannot be read as glTF", 0), 0u)
+        << problems[0];
+}
+
 TEST(ContentChecks, ValidateListsEveryProblemOnItsOwnLineAndExitsTwo) {
     const fs::path dir = broken_farm("content_checks_validate", "farm/upgrades/queue.json",
                                      R"("maxLevel": 3)", "", R"("maxLevel": -2)");
