@@ -222,6 +222,11 @@ int run(const Options& given) {
                 return 2;
             }
             LoadContent(assets, ContentFolder(options), *overrides);
+            if (const auto problems = CheckBuildScenes(world, assets, ContentFolder(options)); !problems.empty()) {
+                for (const std::string& p : problems)
+                    std::cerr << "woldkeep: broken content: " << p << "\n";
+                return 2;
+            }
             scene = pick_scene(world, assets, options);
             if (scene.empty()) return 2;
             if (options.reset) {

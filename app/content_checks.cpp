@@ -225,12 +225,25 @@ std::vector<std::string> CheckContentValues(const std::string& folder,
     return Checker(std::move(files)).run();
 }
 
+std::vector<std::string> CheckBuildScenes(const eng::World& world, const eng::AssetDatabase& assets,
+                                          const std::string& folder) {
+    std::vector<std::string> problems;
+    const std::vector<std::string>& scenes = world.project().build_scenes;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (!assets.has_scene(scenes[i]))
+            problems.push_back((fs::path(folder) / "project.json").string() + ": $.scenes[" + std::to_string(i) +
+                               "]: no scene named '" + scenes[i] + "'");
+    return problems;
+}
+
 std::vector<std::string> ValidateContent(const std::string& folder) {
     std::vector<std::string> problems = CheckContentValues(folder);
     try {
         eng::World world;
         eng::AssetDatabase assets(world);
         LoadContent(assets, folder);
+        for (std::string& p : CheckBuildScenes(world, assets, folder))
+            problems.push_back(std::move(p));
     } catch (const eng::DataError& e) {
         problems.push_back(e.what());
     }
