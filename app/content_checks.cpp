@@ -233,6 +233,29 @@ std::vector<std::string> CheckBuildScenes(const eng::World& world, const eng::As
         if (!assets.has_scene(scenes[i]))
             problems.push_back((fs::path(folder) / "project.json").string() + ": $.scenes[" + std::to_string(i) +
                                "]: no scene named '" + scenes[i] + "'");
+    // A level shown by loading a scene: a name the content lacks leaves the player in an empty world.
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") paths.push_back(it->path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        Json doc;
+        try {
+            doc = eng::parse_json(text.str());
+        } catch (const eng::JsonTextError&) {
+            continue;  // the loader names it
+        }
+        if (!doc.is_object() || doc.value("type", "") != "Tarnwick.Levels.Multi.LevelScene") continue;
+        const Json* name = nullptr;
+        if (auto f = doc.find("fields"); f != doc.end() && f->is_object())
+            if (auto n = f->find("sceneName"); n != f->end() && n->is_string()) name = &*n;
+        if (name && !assets.has_scene(name->get<std::string>()))
+            problems.push_back(p + ": $.fields.sceneName: no scene named '" + name->get<std::string>() + "'");
+    }
     return problems;
 }
 

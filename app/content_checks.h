@@ -28,8 +28,9 @@ std::vector<std::string> CheckContentValues(const std::string& folder,
 /// folder) the loader's one line. Empty when the game can play it.
 std::vector<std::string> ValidateContent(const std::string& folder);
 
-/// The scenes of project.json's build list that the loaded content does not have (the splash
-/// would lead into nothing), one line each naming the file and the JSON path.
+/// The scenes of project.json's build list and of the levels (`sceneName`) that the loaded content
+/// does not have (the player would be led into an empty world), one line each naming the file and
+/// the JSON path.
 std::vector<std::string> CheckBuildScenes(const eng::World& world, const eng::AssetDatabase& assets,
                                           const std::string& folder);
 

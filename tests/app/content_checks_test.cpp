@@ -172,8 +172,8 @@ TEST(ContentChecks, AGameStartRefusesTheSameValuesAndResetLeavesTheFarmAlone) {
 
 }  // namespace
 
-// Both started quietly: a build list naming a missing scene led the splash into an empty world (exit
-// 0, "no problems" from validate), and a fixed step of a nanosecond hung the first frame.
+// Each started quietly: a build list or a level naming a missing scene led the player into an empty
+// world (exit 0, "no problems" from validate), and a fixed step of a nanosecond hung the first frame.
 TEST(ContentChecks, ProjectSettingsTheGameCannotRunAreRefusedAtStartNamingFileAndPath) {
     const struct {
         const char *from, *until, *with, *says;
@@ -182,10 +182,13 @@ TEST(ContentChecks, ProjectSettingsTheGameCannotRunAreRefusedAtStartNamingFileAn
          "project.json: $.scenes[1]: no scene named 'Nowhere'"},
         {R"("fixedDeltaTime": 0.02)", "", R"("fixedDeltaTime": 1e-9)",
          "project.json: $.fixedDeltaTime: expected a number of seconds of at least"},
+        {R"("sceneName": "Farm")", "", R"("sceneName": "Frm")",
+         "levels/farm_level.json: $.fields.sceneName: no scene named 'Frm'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.with);
-        const fs::path dir = broken_farm("content_checks_project", "project.json", c.from, c.until, c.with);
+        const std::string file = std::string(c.says).substr(0, std::string(c.says).find(':'));
+        const fs::path dir = broken_farm("content_checks_project", file, c.from, c.until, c.with);
         const fs::path farm = fs::path(testing::TempDir()) / ("content_checks_project_data-" + std::to_string(::getpid()));
         fs::remove_all(farm);
         const Outcome r = run_command(
