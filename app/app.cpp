@@ -98,9 +98,10 @@ std::optional<std::vector<eng::DataOverride>> parse_overrides(const Options& opt
     return out;
 }
 
-/// A headless run that writes its record as it goes.
+/// A headless run that writes its record as it goes. `frame_times`: each frame's time is written
+/// too (a window session whose window could not be opened, recorded as one).
 int play_recorded(eng::World& world, const Options& options, const std::string& scene,
-                  replay::RunRecording& rec, const Tarnwick::SaveSystem::Save* store) {
+                  replay::RunRecording& rec, const Tarnwick::SaveSystem::Save* store, bool frame_times) {
     eng::HeadlessDriver driver(world);
     const double frame_time = driver.frame_time();
     const int frames = options.frames    ? *options.frames
@@ -109,6 +110,7 @@ int play_recorded(eng::World& world, const Options& options, const std::string& 
                                          : 300;
     for (int i = 0; i < frames; ++i) {
         rec.begin_frame(world.clock().frame_count() + 1);
+        if (frame_times) rec.step_time(frame_time);
         driver.step(1);
         rec.end_frame(world, store);
     }
@@ -225,6 +227,11 @@ int run(const Options& given) {
                 return 2;
             }
             LoadContent(assets, ContentFolder(options), *overrides);
+            if (const auto problems = CheckBuildScenes(world, assets, ContentFolder(options)); !problems.empty()) {
+                for (const std::string& p : problems)
+                    std::cerr << "woldkeep: broken content: " << p << "\n";
+                return 2;
+            }
             scene = pick_scene(world, assets, options);
             if (scene.empty()) return 2;
             if (options.reset) {
@@ -263,12 +270,14 @@ int run(const Options& given) {
             driverObject = &player;
         }
         std::optional<replay::RunRecording> recording;
+        // A window session steps by real time: its record carries each frame's time instead.
+        const bool windowSession = windowed && !fallback;
         if (!options.record.empty()) {
             replay::RecordHeader h;
             h.seed = options.seed;
             h.scene = scene;
             h.content = fs::absolute(ContentFolder(options)).string();
-            h.frame_time = eng::HeadlessDriver(world).frame_time();
+            h.frame_time = windowSession ? 0.0 : eng::HeadlessDriver(world).frame_time();
             h.driver = driverObject != nullptr;
             h.screen = {eng::input::screen().width(), eng::input::screen().height()};
             h.mouse_mirror = eng::input::mouse_drives_primary_touch();
@@ -280,8 +289,14 @@ int run(const Options& given) {
                 std::cerr << "woldkeep: --record: " << e.what() << "\n";
                 return exit_bad_options;
             }
+            // The window's own setup (its screen size, the mouse's routing) comes before frame 1.
+            recording->begin_frame(world.clock().frame_count() + 1);
+            recording->set_pumping(windowSession);
         }
-        if (!options.autoplay && !(record && record->header().driver) && (options.headless || fallback)) {
+        // A recorded window session had a player, whose taps the replay gives back.
+        const bool replayingSession = record && record->header().frame_time == 0;
+        if (!options.autoplay && !(record && record->header().driver) && !replayingSession &&
+            (options.headless || fallback)) {
             // Nobody taps in a batch run: a stand-in player taps through the start screens. Its
             // taps are not recorded, so it taps again in a replay; a recorded bot's taps are
             // played back instead.
@@ -302,8 +317,14 @@ int run(const Options& given) {
                 std::cout << "woldkeep: replayed " << options.replay << ": " << world.clock().frame_count()
                           << " frames, every one of its " << player.minutes_checked()
                           << " minute hashes reproduced\n";
+        } else if (recording && windowSession) {
+            code = play_window(world, options, scene, &*recording, store);
+            if (code < 0) {
+                std::cout << "woldkeep: playing headless instead\n";
+                code = play_recorded(world, options, scene, *recording, store, true);
+            }
         } else if (recording) {
-            code = play_recorded(world, options, scene, *recording, store);
+            code = play_recorded(world, options, scene, *recording, store, false);
         } else {
             code = play(world, options, scene, fallback);
         }

@@ -9,6 +9,7 @@
 #include "app/content_loading.h"
 #include "engine/core/world.h"
 #include "engine/data/asset_database.h"
+#include "engine/mesh/gltf.h"
 #include "engine/platform/json_text.h"
 #include "engine/platform/log.h"
 
@@ -224,15 +225,61 @@ std::vector<std::string> CheckContentValues(const std::string& folder,
     return Checker(std::move(files)).run();
 }
 
+std::vector<std::string> CheckBuildScenes(const eng::World& world, const eng::AssetDatabase& assets,
+                                          const std::string& folder) {
+    std::vector<std::string> problems;
+    const std::vector<std::string>& scenes = world.project().build_scenes;
+    for (std::size_t i = 0; i < scenes.size(); ++i)
+        if (!assets.has_scene(scenes[i]))
+            problems.push_back((fs::path(folder) / "project.json").string() + ": $.scenes[" + std::to_string(i) +
+                               "]: no scene named '" + scenes[i] + "'");
+    // A level shown by loading a scene: a name the content lacks leaves the player in an empty world.
+    std::vector<std::string> paths;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == ".json") paths.push_back(it->path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& p : paths) {
+        std::ifstream in(p, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        Json doc;
+        try {
+            doc = eng::parse_json(text.str());
+        } catch (const eng::JsonTextError&) {
+            continue;  // the loader names it
+        }
+        if (!doc.is_object() || doc.value("type", "") != "Tarnwick.Levels.Multi.LevelScene") continue;
+        const Json* name = nullptr;
+        if (auto f = doc.find("fields"); f != doc.end() && f->is_object())
+            if (auto n = f->find("sceneName"); n != f->end() && n->is_string()) name = &*n;
+        if (name && !assets.has_scene(name->get<std::string>()))
+            problems.push_back(p + ": $.fields.sceneName: no scene named '" + name->get<std::string>() + "'");
+    }
+    return problems;
+}
+
 std::vector<std::string> ValidateContent(const std::string& folder) {
     std::vector<std::string> problems = CheckContentValues(folder);
     try {
         eng::World world;
         eng::AssetDatabase assets(world);
         LoadContent(assets, folder);
+        for (std::string& p : CheckBuildScenes(world, assets, folder))
+            problems.push_back(std::move(p));
     } catch (const eng::DataError& e) {
         problems.push_back(e.what());
     }
+    // A model the game cannot read is drawn as a placeholder box; validating says so.
+    std::vector<std::string> models;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && eng::mesh::is_model_file(it->path().string()))
+            models.push_back(it->path().string());
+    std::sort(models.begin(), models.end());
+    for (const std::string& model : models)
+        if (const eng::mesh::ModelResult r = eng::mesh::load_gltf(model); !r.mesh)
+            problems.push_back(model + ": " + r.error + " (it would be drawn as a placeholder box)");
     return problems;
 }
 

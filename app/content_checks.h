@@ -10,6 +10,11 @@
 
 #include "engine/data/data_override.h"
 
+namespace eng {
+class World;
+class AssetDatabase;
+}  // namespace eng
+
 namespace app {
 
 /// One line per problem, "<file>: <JSON path>: <problem>", for the data files under `folder`.
@@ -22,5 +27,11 @@ std::vector<std::string> CheckContentValues(const std::string& folder,
 /// Every problem of the content folder: the value checks above, then (when the loader refuses the
 /// folder) the loader's one line. Empty when the game can play it.
 std::vector<std::string> ValidateContent(const std::string& folder);
+
+/// The scenes of project.json's build list and of the levels (`sceneName`) that the loaded content
+/// does not have (the player would be led into an empty world), one line each naming the file and
+/// the JSON path.
+std::vector<std::string> CheckBuildScenes(const eng::World& world, const eng::AssetDatabase& assets,
+                                          const std::string& folder);
 
 }  // namespace app

@@ -136,9 +136,13 @@ std::string check_options(const Options& o) {
         return "--replay plays the record's own scene, content, farm and input: it takes no --autoplay, "
                "--reset, "
                "--scene, --content or --screenshot";
-    if (!o.record.empty() && !o.headless) return "--record records headless runs: add --headless";
+    if (!o.record.empty() && !o.screenshot.empty())
+        return "--record records a played run; it does not go with --screenshot";
     if (!o.overrides.empty() && (!o.record.empty() || !o.replay.empty()))
         return "--set does not go with --record or --replay: a record replays the content folder as it is";
+    if (!o.screenshot.empty() && o.headless)
+        return "--headless and --screenshot contradict: a screenshot is rendered offscreen, without a "
+               "window; drop --headless";
     if (!o.screenshot.empty() && (!o.report.empty() || !o.plot.empty()))
         return "--report and --plot describe a played run; they do not go with --screenshot";
     if (!o.data_dir.empty()) {

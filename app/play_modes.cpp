@@ -3,7 +3,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 
+#include "app/replay/replay_run.h"
 #include "engine/core/world.h"
 #include "engine/time/headless_driver.h"
 
@@ -44,7 +46,35 @@ int play_headless(eng::World& world, const Options& options, const std::string& 
 
 #ifdef WK_HAS_WINDOW
 
-int play_window(eng::World& world, const Options& options, const std::string& scene) {
+namespace {
+
+/// Writes a window session into its record: input pumped between two steps belongs to the next
+/// frame, before it is stepped; input given while it steps (the bot's fingers) to that frame.
+class SessionRecorder : public eng::window::FrameObserver {
+  public:
+    SessionRecorder(replay::RunRecording& rec, const eng::World& world,
+                    const Tarnwick::SaveSystem::Save* store)
+        : rec_(rec), world_(world), store_(store) {}
+    void before_step(double dt) override {
+        rec_.set_pumping(false);
+        rec_.step_time(dt);
+    }
+    void after_step() override {
+        rec_.end_frame(world_, store_);
+        rec_.begin_frame(world_.clock().frame_count() + 1);
+        rec_.set_pumping(true);
+    }
+
+  private:
+    replay::RunRecording& rec_;
+    const eng::World& world_;
+    const Tarnwick::SaveSystem::Save* store_;
+};
+
+}  // namespace
+
+int play_window(eng::World& world, const Options& options, const std::string& scene,
+                replay::RunRecording* recording, const Tarnwick::SaveSystem::Save* store) {
     std::unique_ptr<eng::window::SceneView> view;
     try {
         view = std::make_unique<eng::window::SceneView>(
@@ -63,8 +93,13 @@ int play_window(eng::World& world, const Options& options, const std::string& sc
     if (options.minutes) limits.seconds = *options.minutes * 60.0;
     std::cout << "woldkeep: playing scene '" << scene << "' in a window"
               << (view->window().is_offscreen() ? " (offscreen)" : "") << "; close it or press Escape to quit\n";
+    std::optional<SessionRecorder> recorder;
+    if (recording) view->set_frame_observer(&recorder.emplace(*recording, world, store));
     const std::uint64_t frames = eng::window::run_real_time(*view, limits);
-    std::cout << "woldkeep: played " << frames << " frames (" << world.clock().time() << " s of game time)\n";
+    view->set_frame_observer(nullptr);
+    if (recording) recording->finish(world.clock().frame_count());
+    std::cout << "woldkeep: played " << frames << " frames (" << world.clock().time() << " s of game time)"
+              << (recording ? "; recorded to " + options.record : std::string()) << "\n";
     world.shutdown();  // every object goes with its hooks while the window and sound still exist
     return 0;
 }
@@ -95,7 +130,8 @@ int render_screenshot(eng::World& world, const Options& options, const std::stri
 
 #else
 
-int play_window(eng::World&, const Options&, const std::string&) {
+int play_window(eng::World&, const Options&, const std::string&, replay::RunRecording*,
+                const Tarnwick::SaveSystem::Save*) {
     std::cout << "woldkeep: this build has no window front end\n";
     return -1;
 }

@@ -16,7 +16,7 @@ using eng::input::InjectionKind;
 
 constexpr int format_version = 1;
 
-constexpr std::array<std::pair<InjectionKind, std::string_view>, 13> kind_names{{
+constexpr std::array<std::pair<InjectionKind, std::string_view>, 15> kind_names{{
     {InjectionKind::pointer_down, "pointer_down"},
     {InjectionKind::pointer_move, "pointer_move"},
     {InjectionKind::pointer_up, "pointer_up"},
@@ -30,6 +30,8 @@ constexpr std::array<std::pair<InjectionKind, std::string_view>, 13> kind_names{
     {InjectionKind::screen_size, "screen_size"},
     {InjectionKind::mouse_mirror, "mouse_mirror"},
     {InjectionKind::application_pause, "application_pause"},
+    {InjectionKind::pointer_scroll, "pointer_scroll"},
+    {InjectionKind::console_command, "console_command"},
 }};
 
 std::string_view name_of(InjectionKind kind) {
@@ -127,6 +129,14 @@ void RecordWriter::write(const RecordLine& line) {
                     j["id"] = in.pointer;
                     j["x"] = in.at.x;
                     j["y"] = in.at.y;
+                    break;
+                case InjectionKind::pointer_scroll:
+                    j["feed"] = in.feed;
+                    j["id"] = in.pointer;
+                    j["x"] = in.at.x;
+                    j["y"] = in.at.y;
+                    j["dx"] = in.delta.x;
+                    j["dy"] = in.delta.y;
                     break;
                 case InjectionKind::pointers_cancelled:
                     j["feed"] = in.feed;
@@ -262,6 +272,7 @@ RecordLine RecordReader::read_line(const nlohmann::json& j) {
         in.pointer = j.value("id", std::int64_t{0});
         in.at = {j.value("x", 0.0f), j.value("y", 0.0f)};
         in.code = j.value("code", 0);
+        in.delta = {j.value("dx", 0.0f), j.value("dy", 0.0f)};
         if (in.feed < 0 || in.feed > 64) refuse(path_, line_number_, "\"feed\" is out of range");
     }
     return line;

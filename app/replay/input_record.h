@@ -9,8 +9,12 @@
 //   {"f": 1800, "minute": 1, "hash": "0123456789abcdef"}
 //   {"end": 36000}
 //
+//   {"f": 40, "pump": true, "in": "pointer_scroll", "feed": 1, "id": -1, "x": 270, "y": 480, "dy": 1}
+//   {"f": 41, "pump": true, "in": "console_command", "code": 2}
+//
 // The header says how the run started: seed, scene, content folder, the date it played on, the
-// frame time of a headless run (0 for a window session, whose frames each have a "dt" line), whether
+// frame time of a headless run (0 for a window session, whose frames each have a "dt" line with
+// the real time the window stepped that frame by; a paused window steps none), whether
 // the app's "Autoplay" object existed, the input screen size and mouse mirroring, and the save
 // file and preference store the data folder held. Input lines ("in") carry the frame they belong
 // to: "pump" input came in before that frame was stepped (a window's events), other input while it

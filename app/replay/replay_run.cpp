@@ -18,7 +18,9 @@
 #include "engine/input/screen.h"
 #include "engine/platform/prefs.h"
 #include "engine/time/headless_driver.h"
+#include "engine/ui/debug_console_model.h"
 #include "engine/ui/pointer_feed.h"
+#include "engine/ui/ui_tree.h"
 #include "persistence/json_binary_save_system.h"
 
 namespace app::replay {
@@ -40,10 +42,11 @@ class ReplayFeeder : public eng::Component {
     std::vector<Injection> pending;
     void on_frame() override {
         for (const Injection& in : pending)
-            Apply(in, feeds_);
+            Apply(in, feeds_, eng::World::current());
         pending.clear();
     }
-    static void Apply(const Injection& in, std::map<int, std::unique_ptr<eng::ui::PointerFeed>>& feeds) {
+    static void Apply(const Injection& in, std::map<int, std::unique_ptr<eng::ui::PointerFeed>>& feeds,
+                      eng::World& world) {
         auto feed = [&]() -> eng::ui::PointerFeed& {
             auto& f = feeds[in.feed];
             if (!f) f = std::make_unique<eng::ui::PointerFeed>();
@@ -63,6 +66,9 @@ class ReplayFeeder : public eng::Component {
                 break;
             case InjectionKind::pointers_cancelled:
                 feed().cancel_all();
+                break;
+            case InjectionKind::pointer_scroll:
+                feed().scroll(in.pointer, in.at, in.delta);
                 break;
             case InjectionKind::key_press:
                 eng::input::keyboard().press(static_cast<Key>(in.code));
@@ -89,7 +95,17 @@ class ReplayFeeder : public eng::Component {
                 eng::input::set_mouse_drives_primary_touch(in.code != 0);
                 break;
             case InjectionKind::application_pause:
-                break;  // a window's pause: the world steps no frame
+                // A window's pause: the world heard it and stepped no frame until the resume.
+                world.set_application_paused(in.code != 0);
+                break;
+            case InjectionKind::console_command: {
+                eng::ui::debug::ConsoleModel& console = eng::ui::debug::console();
+                if (in.code >= 0 && static_cast<std::size_t>(in.code) < console.commands().size()) {
+                    const std::string name = console.commands()[static_cast<std::size_t>(in.code)].name;
+                    console.run(name);
+                }
+                break;  // a command the farm no longer offers: the hashes tell where that leads
+            }
         }
     }
 
@@ -122,6 +138,14 @@ void RunRecording::on_injection(const Injection& injection) {
     line.frame = frame_;
     line.pump = pumping_;
     line.injection = injection;
+    writer_.write(line);
+}
+
+void RunRecording::step_time(double dt) {
+    RecordLine line;
+    line.kind = RecordLine::Kind::frame_time;
+    line.frame = frame_;
+    line.dt = dt;
     writer_.write(line);
 }
 
@@ -175,7 +199,7 @@ int RunReplay::play(eng::World& world, eng::SceneObject* driver, const Tarnwick:
             switch (line.kind) {
                 case RecordLine::Kind::input:
                     if (line.pump || !feeder)
-                        ReplayFeeder::Apply(line.injection, outside);
+                        ReplayFeeder::Apply(line.injection, outside, world);
                     else
                         feeder->pending.push_back(line.injection);
                     break;
@@ -200,6 +224,9 @@ int RunReplay::play(eng::World& world, eng::SceneObject* driver, const Tarnwick:
             }
             ++checked_;
         }
+        // A window lays its UI out as it draws each frame, moving what its layouts place; the
+        // replay does the same, so the next frame starts from the state the window's did.
+        if (h.frame_time == 0) eng::ui::update_drawn_layouts(world);
     }
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Recording a headless run's input and state (`--record FILE`) and playing a record back
-// (`--replay FILE`), a frame at a time. A recording run writes each injected input with its frame
-// and, after every frame that starts a new game minute, the state hash (state_hash.h). A replay
+// Recording a run's input and state (`--record FILE`) and playing a record back (`--replay FILE`),
+// a frame at a time. A recording run writes each injected input with its frame (a window
+// session also the real frame time of each frame it stepped) and, after every frame that starts a
+// new game minute, the state hash (state_hash.h). A replay
 // starts the same scene from the save and preferences the record carries, in a data folder of its
 // own, feeds each input back at its frame (input of a driver, such as the bot, from the same place
 // in the frame the driver gave it) and compares every minute's hash: the first that differs stops
@@ -33,6 +34,8 @@ class RunRecording : public eng::input::InjectionListener {
     ~RunRecording() override;
     /// Call before each frame is stepped; `pump` marks input given before the frame.
     void begin_frame(std::uint64_t frame) { frame_ = frame; }
+    /// Writes the frame time the frame is stepped with (a window session's frames each have their own).
+    void step_time(double dt);
     /// Call after each frame: writes the hash of a minute that just began.
     void end_frame(const eng::World& world, const Tarnwick::SaveSystem::Save* store);
     void finish(std::uint64_t frames);

@@ -174,7 +174,9 @@ void read_project(const Doc& d, World& world, std::unordered_map<std::string, st
                 settings.build_scenes.push_back(s2.get<std::string>());
             }
         } else if (it.key() == "fixedDeltaTime") {
-            if (!v.is_number() || v.get<double>() <= 0) ctx.fail("expected a positive number of seconds");
+            // Below a tenth of a millisecond a frame would run thousands of physics steps: the game hangs.
+            if (!v.is_number() || !(v.get<double>() >= 0.0001))
+                ctx.fail("expected a number of seconds of at least 0.0001");
             settings.fixed_delta_time = v.get<float>();
         } else if (it.key() == "fonts") {
             if (!v.is_object()) ctx.fail("expected an object with \"regular\" and \"bold\" font file paths");

@@ -15,6 +15,7 @@ enum class InjectionKind : std::uint8_t {
     pointer_move,        ///< a pointer feed's `move(pointer, at)`
     pointer_up,          ///< a pointer feed's `up(pointer, at)`
     pointers_cancelled,  ///< a pointer feed's `cancel_all()`
+    pointer_scroll,      ///< a pointer feed's `scroll(pointer, at, delta)`
     key_press,           ///< `keyboard().press(code)`
     key_release,         ///< `keyboard().release(code)`
     keys_released,       ///< `keyboard().release_all()`
@@ -24,6 +25,7 @@ enum class InjectionKind : std::uint8_t {
     screen_size,         ///< `screen().set_size(at.x, at.y)` that changed the size
     mouse_mirror,        ///< `set_mouse_drives_primary_touch(code != 0)`
     application_pause,   ///< the window paused (code 1) or resumed (code 0) the world
+    console_command,     ///< the window's debug console ran its command number `code`
 };
 
 struct Injection {
@@ -32,8 +34,10 @@ struct Injection {
     int feed = 0;
     std::int64_t pointer = 0;
     glm::vec2 at{0.0f};
-    /// The key, the mouse button or the on/off value.
+    /// The key, the mouse button, the on/off value or the console command's number.
     int code = 0;
+    /// The scroll wheel's turn.
+    glm::vec2 delta{0.0f};
 };
 
 class InjectionListener {

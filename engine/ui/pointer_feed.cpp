@@ -65,6 +65,12 @@ void PointerFeed::move(PointerId id, glm::vec2 screen) {
 }
 
 void PointerFeed::scroll(PointerId id, glm::vec2 screen, glm::vec2 delta) {
+    if (journaled)
+        input::report_injection({.kind = input::InjectionKind::pointer_scroll,
+                                 .feed = journal_id_,
+                                 .pointer = id,
+                                 .at = screen,
+                                 .delta = delta});
     if (EventSystem* events = EventSystem::find()) events->pointer_scroll(id, screen, delta);
 }
 

@@ -64,4 +64,11 @@ void update_layouts(const World& world) {
     for (Canvas* c : roots) c->update_layout();
 }
 
+void update_drawn_layouts(const World& world) {
+    std::vector<Canvas*> roots;
+    root_canvases_in_draw_order(world, roots);
+    for (Canvas* c : roots)
+        if (c->event_camera() || c->effective_mode() == RenderMode::screen_overlay) c->update_layout();
+}
+
 }  // namespace eng::ui

@@ -25,5 +25,8 @@ void graphics_in_draw_order(Canvas& root, std::vector<Graphic*>& out);
 
 /// Lays out every active root canvas of `world` (see Canvas::update_layout).
 void update_layouts(const World& world);
+/// Lays out the root canvases a window draws (those with a camera, and screen overlays), as
+/// drawing does: a replay of a window session runs it after each frame the window drew.
+void update_drawn_layouts(const World& world);
 
 }  // namespace eng::ui

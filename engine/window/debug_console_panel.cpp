@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "engine/input/injection_journal.h"
 #include "engine/ui/debug_console_model.h"
 #include "engine/window/overlay.h"
 
@@ -43,6 +44,9 @@ void draw_debug_console(Overlay& overlay) {
             const std::string caption = cmd.key.empty() ? cmd.name : cmd.name + " [" + cmd.key + "]";
             if (i++ % 2 == 1) ImGui::SameLine();
             if (ImGui::Button(caption.c_str())) {
+                // Input from outside like a key's: a recorded session runs the command again.
+                input::report_injection(
+                    {.kind = input::InjectionKind::console_command, .code = static_cast<int>(i - 1)});
                 const std::string name = cmd.name;  // the command may change the list
                 c.run(name);
                 break;

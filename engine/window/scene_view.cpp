@@ -72,7 +72,11 @@ void SceneView::frame(double real_dt) {
     handle_events();
     const glm::ivec2 size = window_->drawable_size();
     input::screen().set_size(size.x, size.y);
-    if (!paused_ && !quit_) world_.step_frame(real_dt);
+    if (!paused_ && !quit_) {
+        if (observer_) observer_->before_step(real_dt);
+        world_.step_frame(real_dt);
+        if (observer_) observer_->after_step();
+    }
     draw();
     window_->present();
 }

@@ -4,7 +4,8 @@
 ///      pauses, focus gain resumes; the rest goes through the overlay, then `InputFeed` into the
 ///      input devices and the UI event system (the UI sees presses first);
 ///   2. set the input screen size to the drawable size;
-///   3. step the world by the frame's real duration — unless paused or stopping;
+///   3. step the world by the frame's real duration — unless paused or stopping (a frame observer
+///      hears of the step before and after);
 ///   4. draw it (SceneDrawer) and present.
 /// Pausing calls the world's application-pause hooks (true on focus loss, false on return), lets
 /// go of every key, button and pointer, and stops stepping the world, so game and real clocks
@@ -27,6 +28,17 @@ class World;
 }
 
 namespace eng::window {
+
+/// Told of the parts of each frame that steps the world (a session being recorded): the frame's
+/// input has been given (events pumped, screen size set) when `before_step` is called.
+class FrameObserver {
+  public:
+    virtual ~FrameObserver() = default;
+    /// The world is about to be stepped by `dt` seconds of real time.
+    virtual void before_step(double dt) = 0;
+    /// The world has been stepped; the frame is not drawn yet.
+    virtual void after_step() = 0;
+};
 
 /// How to open a scene view.
 struct SceneViewSettings {
@@ -60,6 +72,8 @@ public:
     bool paused() const { return paused_; }
     /// Pauses or resumes as focus loss and gain do.
     void set_paused(bool paused);
+    /// Installs the frame observer (null: none). Not owned.
+    void set_frame_observer(FrameObserver* observer) { observer_ = observer; }
 
     World& world() { return world_; }
     Window& window() { return *window_; }
@@ -80,6 +94,7 @@ private:
     ControllerRumble rumble_;
     InputFeed input_;
     SceneDrawer drawer_;
+    FrameObserver* observer_ = nullptr;
     bool quit_ = false;
     bool paused_ = false;
 };

@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "engine/window/offscreen_window.h"
 #include "engine/window/screenshot.h"
+#include "support/run_command.h"
 
 namespace {
 
@@ -181,6 +182,17 @@ TEST(App, WithoutADisplayAWindowedRunPlaysAShortAutoplayRunHeadlessAndPrintsItsS
     EXPECT_NE(r.out.find("no display found, so playing headless instead"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("headless for 5 frames"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("sheep queued 0, sheared 0"), std::string::npos) << r.out;
+}
+
+// Headless used to win quietly: no picture was written and the run exited 0.
+TEST(AppOptions, AScreenshotOfAHeadlessRunIsRefusedNamingBothFlags) {
+    const fs::path dir = fs::path(testing::TempDir()) / "app_headless_screenshot";
+    fs::remove_all(dir);
+    const test_support::CommandOutcome r = test_support::run_command(
+        {"--headless", "--screenshot", (dir / "shot.png").string(), "--data-dir", (dir / "farm").string()});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_NE(r.err.find("--headless and --screenshot contradict"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "farm")) << "refused before the data folder is touched";
 }
 
 TEST(AppOptions, WindowSizeFlagsAreParsedAndChecked) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/app.h"
 #include "support/run_command.h"
@@ -39,7 +40,8 @@ std::string replaced(const std::string& text, const std::string& from, const std
 /// A copy of the default farm's content in which `file`'s first `from` (through `until`) reads `with`.
 fs::path broken_farm(const char* name, const std::string& file, const std::string& from,
                      const std::string& until, const std::string& with) {
-    const fs::path dir = fs::path(testing::TempDir()) / name;
+    // Per process: other checkouts' test runs share the temporary folder.
+    const fs::path dir = fs::path(testing::TempDir()) / (std::string(name) + "-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::copy(WK_CONTENT_DIR, dir, fs::copy_options::recursive);
     if (!file.empty()) {
@@ -104,6 +106,15 @@ TEST(ContentChecks, EachValueThatBreaksTheFarmIsOneLineNamingFileAndPath) {
 using Outcome = test_support::CommandOutcome;
 using test_support::run_command;
 
+TEST(ContentChecks, ValidateNamesAModelFileTheGameCannotRead) {
+    const fs::path dir = broken_farm("content_checks_model", "", "", "", "");
+    std::ofstream(dir / "models" / "windmill.gltf", std::ios::trunc) << R"({"asset": {"version": "2.0"}, "meshes": [)";
+    const std::vector<std::string> problems = app::ValidateContent(dir.string());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].rfind((dir / "models" / "windmill.gltf").string() + ": cannot be read as glTF", 0), 0u)
+        << problems[0];
+}
+
 TEST(ContentChecks, ValidateListsEveryProblemOnItsOwnLineAndExitsTwo) {
     const fs::path dir = broken_farm("content_checks_validate", "farm/upgrades/queue.json",
                                      R"("maxLevel": 3)", "", R"("maxLevel": -2)");
@@ -136,7 +147,7 @@ TEST(ContentChecks, ValidateListsEveryProblemOnItsOwnLineAndExitsTwo) {
 TEST(ContentChecks, AGameStartRefusesTheSameValuesAndResetLeavesTheFarmAlone) {
     const fs::path dir = broken_farm("content_checks_start", "farm/scenes/farm.json", R"("defaultCost": 25)",
                                      "", R"("defaultCost": 0)");
-    const fs::path data = fs::path(testing::TempDir()) / "content_checks_start_data";
+    const fs::path data = fs::path(testing::TempDir()) / ("content_checks_start_data-" + std::to_string(::getpid()));
     fs::remove_all(data);
     fs::create_directories(data);
     std::ofstream(data / "SaveGame.json") << "the player's farm";
@@ -160,3 +171,32 @@ TEST(ContentChecks, AGameStartRefusesTheSameValuesAndResetLeavesTheFarmAlone) {
 }
 
 }  // namespace
+
+// Each started quietly: a build list or a level naming a missing scene led the player into an empty
+// world (exit 0, "no problems" from validate), and a fixed step of a nanosecond hung the first frame.
+TEST(ContentChecks, ProjectSettingsTheGameCannotRunAreRefusedAtStartNamingFileAndPath) {
+    const struct {
+        const char *from, *until, *with, *says;
+    } cases[] = {
+        {R"("scenes": [)", "]", R"("scenes": ["Splash", "Nowhere", "Farm", "Demo"])",
+         "project.json: $.scenes[1]: no scene named 'Nowhere'"},
+        {R"("fixedDeltaTime": 0.02)", "", R"("fixedDeltaTime": 1e-9)",
+         "project.json: $.fixedDeltaTime: expected a number of seconds of at least"},
+        {R"("sceneName": "Farm")", "", R"("sceneName": "Frm")",
+         "levels/farm_level.json: $.fields.sceneName: no scene named 'Frm'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.with);
+        const std::string file = std::string(c.says).substr(0, std::string(c.says).find(':'));
+        const fs::path dir = broken_farm("content_checks_project", file, c.from, c.until, c.with);
+        const fs::path farm = fs::path(testing::TempDir()) / ("content_checks_project_data-" + std::to_string(::getpid()));
+        fs::remove_all(farm);
+        const Outcome r = run_command(
+            {"--headless", "--frames", "5", "--content", dir.string(), "--data-dir", farm.string()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        const Outcome v = run_command({"validate", "--content", dir.string()});
+        EXPECT_EQ(v.code, 2);
+        EXPECT_NE(v.out.find(c.says), std::string::npos) << v.out << v.err;
+    }
+}
