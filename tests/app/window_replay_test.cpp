@@ -171,7 +171,7 @@ TEST(WindowReplay, ARecordedWindowSessionReplaysWithEveryMinuteHashAndATamperedO
         p.key(SDL_KEYUP, SDL_SCANCODE_A);
     });
     const test_support::CommandOutcome session = run_command(
-        {"--frames", "520", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
+        {"--frames", "640", "--width", std::to_string(kWidth), "--height", std::to_string(kHeight),
          "--data-dir", (dir / "farm").string(), "--record", record.string()});
     player.stop_ = true;
     ASSERT_EQ(session.code, 0) << session.err;
