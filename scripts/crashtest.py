@@ -71,8 +71,13 @@ def compare(prev, now):
             continue  # a building's next price: it may rise or fall with its level
         if now["levels"].get(name, 0) < level:
             lost.append("%s %d -> %d" % (name, level, now["levels"].get(name, 0)))
+    def owned(snapshot):
+        return {(o["owner"], o["upgrade"]): o["level"] for o in snapshot.get("owner_levels", [])}
+    for key, level in owned(prev).items():
+        if owned(now).get(key, 0) < level:
+            lost.append("%s of %s %d -> %d" % (key[1], key[0], level, owned(now).get(key, 0)))
     gained = now["tiles_built"] > prev["tiles_built"] or any(
-        now["levels"].get(n, 0) != l for n, l in prev["levels"].items())
+        now["levels"].get(n, 0) != l for n, l in prev["levels"].items()) or owned(now) != owned(prev)
     coins = ""
     held_prev = prev["coins"] + prev.get("paid_into_pads", 0)
     held_now = now["coins"] + now.get("paid_into_pads", 0)
