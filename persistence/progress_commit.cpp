@@ -70,6 +70,12 @@ void Attach(SaveTable* table) {
     const int saved = StoredInt(*table, CommitKey);
     const int preferred = eng::prefs::get_int(CommitKey, 0);
     s.commit = std::max(saved, preferred);
+    // Every copy the save carries is stamped afresh with each commit, not only those this run
+    // has changed: a stale copy under a newer commit number would win over the preference store
+    // after a kill between the two writes.
+    for (const auto& [key, value] : table->Pairs())
+        if (key.size() > CopyPrefix.size() && key.compare(0, CopyPrefix.size(), CopyPrefix) == 0)
+            Track(std::string_view(key).substr(CopyPrefix.size()));
     if (saved <= preferred) return;
     // The save was written and the preference store was not: the save's copies are the truth.
     int restored = 0;

@@ -82,4 +82,34 @@ TEST_F(ProgressCommitTest, CoinsEarnedAfterTheLastSaveAreKept) {
     EXPECT_FALSE(run->h.log().contains("were taken from the save"));
 }
 
+TEST_F(ProgressCommitTest, ALaterRunsCommitCarriesCopiesItDidNotChange) {
+    // The first run: coins earned after its last save write reach only the preferences, so the
+    // save's copy of the balance is older than the preferences (with the same commit number).
+    Boot();
+    Pay(70, 20);
+    commit::SetPreferenceInt("Bank_Coins", 95);
+    run->h.step();
+    eng::prefs::wait_until_written();
+    Keep(SavePath(), folder.path() + "/save-now");
+    Keep(PrefsPath(), folder.path() + "/prefs-now");
+    QuitAndSettle();
+    Keep(folder.path() + "/save-now", SavePath());
+    Keep(folder.path() + "/prefs-now", PrefsPath());
+    // The next run commits progress that has nothing to do with the coins, and dies after the
+    // save was replaced and before the preferences were.
+    Boot();
+    commit::SetPreferenceInt("Tarnwick.Tutorials.IsDone", 9);
+    Save::SetInt("padcost", 19);
+    run->h.step();
+    eng::prefs::wait_until_written();
+    Keep(SavePath(), folder.path() + "/save-after");
+    QuitAndSettle();
+    Keep(folder.path() + "/save-after", SavePath());
+    Keep(folder.path() + "/prefs-now", PrefsPath());
+    Boot();
+    EXPECT_EQ(Save::GetInt("padcost"), 19);
+    EXPECT_EQ(eng::prefs::get_int("Bank_Coins"), 95);  // not the older copy of 70
+    EXPECT_EQ(eng::prefs::get_int("Tarnwick.Tutorials.IsDone"), 9);
+}
+
 }  // namespace
