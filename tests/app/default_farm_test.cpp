@@ -19,7 +19,10 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/static_registry.h"
 #include "engine/testing/harness.h"
+#include "economy/buyable.h"
+#include "engine/render/renderer.h"
 #include "game/dog_bark.h"
+#include "game/locked_sell_point_caption.h"
 #include "game/sheep_machine.h"
 #include "resources/resource_holder.h"
 #include "resources/resource_pack.h"
@@ -177,5 +180,24 @@ TEST_F(DefaultFarm, TheMachineChangesItsLookWithItsSpeedLevel) {
     EXPECT_EQ(look(), "MachineLook3(Clone)") << "past the last look the last one stays";
 }
 
-}  // namespace
+// A locked sell point says which pad opens it and what that pad still costs.
+TEST_F(DefaultFarm, ALockedSellPointNamesTheFieldThatOpensItAndItsPrice) {
+    h.step(2);
+    std::vector<Tarnwick::Woldkeep::LockedSellPointCaption*> captions;
+    h.world().find_all(captions);
+    ASSERT_EQ(captions.size(), 2u);  // a new farm shows both stalls locked
+    for (auto* caption : captions) {
+        const std::string shown = caption->scene_object().get_component<eng::render::Renderer>()->label;
+        if (shown.rfind("black", 0) == 0) {
+            EXPECT_EQ(shown, "black wool: buy the black field, 25 coins");
+            caption->pad->SetCost(7);  // part paid
+            h.step(1);
+            EXPECT_EQ(caption->scene_object().get_component<eng::render::Renderer>()->label,
+                      "black wool: buy the black field, 7 coins");
+        } else {
+            EXPECT_EQ(shown, "purple wool: buy the purple field, 40 coins");
+        }
+    }
+}
 
+}  // namespace

@@ -9,10 +9,12 @@
 #include "engine/data/asset_database.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "engine/platform/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "upgrades/upgrade_behaviour.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ std::string LabelOf(eng::World& world, const std::string& objectName) {
     return "<missing>";
 }
 
+eng::ui::Button* ButtonNamed(eng::World& world, const std::string& objectName) {
+    std::vector<eng::ui::Button*> buttons;
+    world.find_all(buttons);
+    for (auto* b : buttons)
+        if (b->scene_object().name() == objectName) return b;
+    return nullptr;
+}
+
 TEST(DemoScene, TheButtonRaisesAChannelThatCountsTheClickAndChangesTheMood) {
     eng::log::set_min_level(eng::log::Level::info);  // an earlier batch run may have raised it
     eng::testing::Harness h;
@@ -32,16 +42,15 @@ TEST(DemoScene, TheButtonRaisesAChannelThatCountsTheClickAndChangesTheMood) {
     db.build_scene("Demo");
     h.step(2);
     EXPECT_EQ(LabelOf(h.world(), "Mood"), "Mood: calm");
-    std::vector<eng::ui::Button*> buttons;
-    h.world().find_all(buttons);
-    ASSERT_EQ(buttons.size(), 1u);
-    buttons[0]->click();
+    eng::ui::Button* button = ButtonNamed(h.world(), "Button");
+    ASSERT_NE(button, nullptr);
+    button->click();
     h.step(1);
     EXPECT_EQ(LabelOf(h.world(), "Label"), "Clicked 1x");
     EXPECT_EQ(LabelOf(h.world(), "Mood"), "Mood: busy");
     EXPECT_TRUE(h.log().contains("[Mood] now busy", eng::log::Level::info));
-    buttons[0]->click();
-    buttons[0]->click();
+    button->click();
+    button->click();
     h.step(1);
     EXPECT_EQ(LabelOf(h.world(), "Label"), "Clicked 3x");
     EXPECT_EQ(LabelOf(h.world(), "Mood"), "Mood: calm");
@@ -82,6 +91,43 @@ TEST(DemoScene, TheStacksColliderFitsItsCratesAndTheCourierCountsEveryStop) {
     EXPECT_EQ(courier->label, "courier: 5,000");
     h.run_seconds(10.0f);
     EXPECT_EQ(courier->label, "courier: 12.5k");
+}
+
+// The silo keeps its own level (an upgrade behaviour, stored per object): its button raises it,
+// the silo grows and says its level, and past the last level it starts again from 0.
+TEST(DemoScene, TheSiloButtonRaisesTheSilosOwnLevelAndTheSiloGrows) {
+    eng::log::set_min_level(eng::log::Level::info);
+    eng::testing::Harness h;
+    eng::AssetDatabase db{h.world()};
+    db.load_folder(WK_CONTENT_DIR);
+    db.build_scene("Demo");
+    eng::SceneObject* silo = h.world().find_by_name("Silo");
+    ASSERT_NE(silo, nullptr);
+    auto* level = silo->get_component<Tarnwick::Upgrades::UpgradeBehaviour>();
+    ASSERT_NE(level, nullptr);
+    eng::prefs::delete_key(level->PrefKey());
+    h.step(2);
+    auto* look = silo->get_component<eng::render::Renderer>();
+    eng::ui::Button* raise = ButtonNamed(h.world(), "Silo Button");
+    ASSERT_NE(raise, nullptr);
+
+    raise->click();
+    h.step(1);
+    const float tallAtOne = look->world_bounds().max().y;
+    EXPECT_EQ(look->label, "silo level 1 of 3");
+    EXPECT_EQ(LabelOf(h.world(), "Silo Button Label"), "Raise silo (1)");
+    EXPECT_EQ(eng::prefs::get_int("Tarnwick.Upgrader. NAME=Silo SCENE ID=0 SPECIFIC=1", -1), 1);
+    raise->click();
+    raise->click();
+    h.step(1);
+    EXPECT_EQ(look->label, "silo level 3 of 3");
+    EXPECT_GT(look->world_bounds().max().y, tallAtOne + 1.0f);
+    EXPECT_NEAR(look->world_bounds().min().y, 0.0f, 1e-3f);  // it grows up from the ground
+    raise->click();  // level 4 is the maximum: the silo starts again
+    h.step(1);
+    EXPECT_EQ(look->label, "silo level 0 of 3");
+    EXPECT_EQ(level->Level(), 0);
+    eng::prefs::delete_key(level->PrefKey());
 }
 
 }  // namespace

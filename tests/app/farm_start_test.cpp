@@ -11,6 +11,7 @@
 #include "engine/input/input_step.h"
 #include "engine/input/keyboard.h"
 #include "engine/input/screen.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/testing/harness.h"
@@ -18,11 +19,14 @@
 #include "engine/ui/text_label.h"
 #include "game/sheep.h"
 #include "game/sheep_tap.h"
+#include "game/start_level_on_tap.h"
 #include "input/input_movement.h"
 #include "input/joystick_widgets.h"
 #include "levels/level_counter.h"
 #include "levels/level_events.h"
 #include "levels/screens.h"
+#include "support/temp_folder.h"
+#include "tutorial/tutorial.h"
 
 namespace {
 
@@ -106,6 +110,7 @@ TEST_F(FarmStart, HoldingDWalksTheHerderToTheRightOfTheScreen) {
 TEST_F(FarmStart, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardSwitchedOff) {
     db.build_scene("Farm");
     h.step(2);
+    Tap({270, 480});  // the stick comes with the level's start
     eng::SceneObject& ring =
         Object("Stick").get_component<Tarnwick::Inputs::FloatingJoystick>()->background->scene_object();
     EXPECT_FALSE(ring.active_self());
@@ -135,6 +140,47 @@ TEST_F(FarmStart, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardSwitch
     h.touch_up();
     h.step(2);
     EXPECT_FALSE(ring.active_self());
+}
+
+// The tap that starts the level is not the tutorial's first drag: the stick and the drag hint
+// appear once the tap-to-play screen is tapped, and the drag after it completes the first step.
+TEST_F(FarmStart, TheFirstTutorialStepWaitsForADragAfterTheTapThatStartsTheLevel) {
+    test_support::TempFolder folder;  // a new player: no save of an earlier run
+    eng::set_persistent_data_path(folder.path());
+    eng::prefs::delete_all();
+    db.build_scene("Farm");
+    h.step(2);
+    std::vector<Tarnwick::Tutorials::Tutorial*> tutorials;
+    db.all_of_type(tutorials);
+    ASSERT_EQ(tutorials.size(), 1u);
+    Tarnwick::Tutorials::Tutorial* tutorial = tutorials.front();
+    ASSERT_EQ(tutorial->Index(), 0);
+    auto* onTap = h.world().find_first<Tarnwick::Woldkeep::StartLevelOnTap>();
+    ASSERT_NE(onTap, nullptr);
+    ASSERT_EQ(onTap->showOnTap.size(), 3u);
+    eng::SceneObject& stick = *onTap->showOnTap[1];
+    eng::SceneObject& hint = *onTap->showOnTap[2];
+    EXPECT_EQ(stick.name(), "Stick");
+    EXPECT_EQ(hint.name(), "DragHint");
+    EXPECT_FALSE(stick.active_in_hierarchy());
+    EXPECT_FALSE(hint.active_in_hierarchy());  // not under the tap-to-play screen
+
+    Tap({270, 480});
+    EXPECT_EQ(started, 1);
+    EXPECT_TRUE(stick.active_in_hierarchy());
+    EXPECT_TRUE(hint.active_in_hierarchy());
+    EXPECT_EQ(tutorial->Index(), 0);  // the tap did not count as the drag
+
+    h.touch_down({150, 300});
+    h.step();
+    for (int i = 1; i <= 5; ++i) {
+        h.touch_move({150.0f + 8.0f * i, 300.0f});
+        h.step();
+    }
+    h.touch_up();
+    h.step(2);
+    EXPECT_EQ(tutorial->Index(), 1);
+    EXPECT_FALSE(hint.active_self());
 }
 
 TEST_F(FarmStart, TappingASheepMakesItHopAndATapOnTheGroundTapsNone) {

@@ -106,6 +106,12 @@ TEST_F(FarmWindow, ADragShowsTheStickWhereItStartedAndSteersWithTheKeyboardBehav
         .find_by_name("KeyboardInput")
         ->get_component<Tarnwick::Inputs::InputMovement>()
         ->set_enabled(false);
+    // The tap on the tap-to-play screen starts the level and brings the stick.
+    Button(SDL_MOUSEBUTTONDOWN, {400, 300});
+    Frames(1);
+    Button(SDL_MOUSEBUTTONUP, {400, 300});
+    Frames(2);
+    ASSERT_NE(h_.world().find_by_name("Stick"), nullptr);
     auto* stick = h_.world().find_by_name("Stick")->get_component<Tarnwick::Inputs::FloatingJoystick>();
     eng::SceneObject& ring = stick->background->scene_object();
     EXPECT_FALSE(ring.active_self());
