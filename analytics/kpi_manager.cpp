@@ -92,7 +92,7 @@ void KPIManager::TrackDesignEvent(const std::string& outputString, float eventVa
 
 void KPIManager::TrackDesignEvent(const std::vector<std::string>& outputStrings, float eventValue,
                                   const CustomFields* customFields) {
-    if (logKpis) {
+    if (logKpis && eng::log::enabled(eng::log::Level::info)) {
         std::string line = "KPIs: " + JoinEventName(outputStrings);
         if (eventValue != 0) line += " (event value: " + eng::text::format_float_g7(eventValue) + ")";
         if (customFields != nullptr) line += "\n\nCustom fields [JSON]: " + CustomFieldsJson(*customFields);
@@ -140,7 +140,9 @@ bool KPIManager::HasFlag(const std::string& logKey, bool isPersistent) const {
 }
 
 void KPIManager::SetFlag(const std::string& logKey, bool isPersistent) {
-    const std::string key = uniqueLogPrefix + logKey;
+    thread_local std::string key;  // kept; only a new flag's own entry allocates
+    key.assign(uniqueLogPrefix);
+    key += logKey;
     if (isPersistent)
         SaveSystem::Save::SetInt(key, 1);
     else

@@ -135,26 +135,36 @@ void TarnwickKPISubscriber::SavePlayTime() {
     Milestone(sessionTime / 60, "SessionTimeReached", false, "SessionPlayTimeMilestoneReached");
 }
 
-void TarnwickKPISubscriber::Milestone(int minutes, const std::string& prefix, bool persistent,
-                                      const std::string& text) {
+// Asked once a minute of play for each kind: the key is built in a kept buffer, so a milestone
+// already reported costs no allocation.
+void TarnwickKPISubscriber::Milestone(int minutes, std::string_view prefix, bool persistent, std::string_view text) {
     KPIManager* m = Manager();
     const MilestoneFormatter* formatter = playTimeFormatter.get();
     if (m == nullptr || formatter == nullptr) return;
     const float value = static_cast<float>(minutes);
     if (!formatter->HasReachedMilestone(value)) return;
     const std::string bucket = formatter->Format(value);
-    const std::string key = prefix + ":" + bucket;
+    std::string& key = milestoneKey_;
+    key.assign(prefix).append(":").append(bucket);
     if (m->HasFlag(key, persistent)) return;
     m->SetFlag(key, persistent);
-    m->TrackDesignEvent(std::vector<std::string>{text, bucket}, 0);
+    // The event names' parts go into a kept list of kept strings.
+    std::vector<std::string>& parts = milestoneParts_;
+    auto name = [&parts](std::initializer_list<std::string_view> words) -> const std::vector<std::string>& {
+        parts.resize(words.size());
+        std::size_t i = 0;
+        for (std::string_view w : words) parts[i++].assign(w);
+        return parts;
+    };
+    m->TrackDesignEvent(name({text, bucket}), 0);
     if (prefix != "PlaytimeReached") return;
     const int avg = static_cast<int>(FPSCounter::AverageFPS());
-    m->TrackDesignEvent(std::vector<std::string>{"TarnFPS", "ByPlaytime", bucket}, static_cast<float>(avg));
+    m->TrackDesignEvent(name({"TarnFPS", "ByPlaytime", bucket}), static_cast<float>(avg));
     const MilestoneFormatter* fpsF = fpsFormatter.get();
-    if (fpsF != nullptr && !fpsF->Thresholds.empty() && static_cast<float>(avg) >= fpsF->Thresholds.front())
-        m->TrackDesignEvent(std::vector<std::string>{"TarnFPS", "ByPlaytimeGrouped", bucket,
-                                                     fpsF->Format(static_cast<float>(avg))},
-                            0);
+    if (fpsF != nullptr && !fpsF->Thresholds.empty() && static_cast<float>(avg) >= fpsF->Thresholds.front()) {
+        const std::string grouped = fpsF->Format(static_cast<float>(avg));
+        m->TrackDesignEvent(name({"TarnFPS", "ByPlaytimeGrouped", bucket, grouped}), 0);
+    }
 }
 
 void TarnwickKPISubscriber::WatchFrameRate(float dt) {

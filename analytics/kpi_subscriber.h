@@ -5,6 +5,8 @@
 /// the ready-made tutorial, level and ad events.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "analytics/kpi_types.h"
 #include "engine/core/data_asset.h"
@@ -102,7 +104,9 @@ class TarnwickKPISubscriber : public KPISubscriber {
     KPIManager* Manager() const;
 
   private:
-    void Milestone(int minutes, const std::string& prefix, bool persistent, const std::string& text);
+    void Milestone(int minutes, std::string_view prefix, bool persistent, std::string_view text);
+    std::string milestoneKey_;                  // Milestone's key, kept between calls
+    std::vector<std::string> milestoneParts_;   // and its events' name parts
     void WatchFrameRate(float dt);
     void AdOffer(const std::string& name, const std::string& placement);
     bool persistentOpen_ = false;

@@ -41,7 +41,24 @@ void PlindoKPI::PublisherSdkInitialized() {
 
 void PlindoKPI::TrackDesignEvent(const std::vector<std::string>& outputStrings, float eventValue,
                                  const CustomFields*) {
-    eng::analytics::send(JoinEventName(outputStrings), {{"value", static_cast<double>(eventValue)}});
+    // The name is joined in a kept buffer; an event sent from inside a send gets its own.
+    thread_local std::string name;
+    thread_local bool sending = false;
+    const eng::analytics::Param params[] = {{"value", static_cast<double>(eventValue)}};
+    if (sending) {
+        eng::analytics::send(JoinEventName(outputStrings), params);
+        return;
+    }
+    name.clear();
+    for (std::size_t i = 0; i < outputStrings.size(); ++i) {
+        if (i > 0) name += " : ";
+        name += outputStrings[i];
+    }
+    sending = true;
+    struct Done {
+        ~Done() { sending = false; }
+    } done;
+    eng::analytics::send(name, params);
 }
 
 void PlindoKPI::TrackProgressionEvent(const std::string& outputString, ProgressionStatus progressionType,

@@ -5,11 +5,17 @@
 //
 // The stress farms are the same farm, with the bot, and 500, 1,000 or 2,000 more white sheep put
 // on its field at the start.
+//
+// Every farm here is a returning player's: the tutorial is stored as done before the scene is
+// built (its key holds the step count), so the measured frames are the plain farm, not tutorial
+// steps with their arrows and camera.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/autoplay/autoplay_bot.h"
 #include "bench/alloc_counter.h"
@@ -22,7 +28,9 @@
 #include "engine/platform/log.h"
 #include "engine/platform/random.h"
 #include "engine/platform/static_registry.h"
+#include "engine/platform/prefs.h"
 #include "engine/time/headless_driver.h"
+#include "tutorial/tutorial.h"
 
 #ifndef WK_CONTENT_DIR
 #define WK_CONTENT_DIR "content"
@@ -41,12 +49,22 @@ void AddSheep(eng::World& world, eng::AssetDatabase& assets, int n) {
     }
 }
 
+// Stores every tutorial of the content as done (the key is shared by all of them).
+void SkipTutorial(const eng::AssetDatabase& assets) {
+    std::vector<Tarnwick::Tutorials::Tutorial*> tutorials;
+    assets.all_of_type(tutorials);
+    int steps = 0;
+    for (const Tarnwick::Tutorials::Tutorial* tutorial : tutorials)
+        steps = std::max(steps, static_cast<int>(tutorial->Steps().size()));
+    eng::prefs::set_int(Tarnwick::Tutorials::Tutorial::TutorialDoneKey, steps);
+}
+
 void FarmFrames(benchmark::State& state, bool withBot, int extraSheep) {
     const std::filesystem::path data = bench::fresh_farm_process("wk-farm-bench");
     {
         eng::World world;
         eng::AssetDatabase assets(world);
-        bench::build_farm(world, assets);
+        bench::build_farm(world, assets, SkipTutorial);
         if (extraSheep > 0) AddSheep(world, assets, extraSheep);
         if (withBot) world.create_object("Autoplay").add_component<app::autoplay::AutoplayBot>();
         eng::HeadlessDriver driver(world);

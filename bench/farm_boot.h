@@ -30,11 +30,14 @@ inline std::filesystem::path fresh_farm_process(const std::string& folder_name) 
     return data;
 }
 
-/// Loads the content into `assets` and builds the farm in `world`.
-inline void build_farm(eng::World& world, eng::AssetDatabase& assets) {
+/// Loads the content into `assets` and builds the farm in `world`; `before_scene`, when given, runs
+/// once the content is loaded, before the scene is built.
+inline void build_farm(eng::World& world, eng::AssetDatabase& assets,
+                       void (*before_scene)(const eng::AssetDatabase&) = nullptr) {
     world.system<eng::input::InputStep>();
     assets.load_folder(WK_CONTENT_DIR);
     assets.install_scene_loader();
+    if (before_scene) before_scene(assets);
     assets.build_scene("Farm");
 }
 

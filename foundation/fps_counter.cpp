@@ -102,8 +102,12 @@ void FPSCounter::on_frame() {
 
 void FPSCounter::on_late_frame() {
     if (instance.get() != this) return;
-    if (eng::ui::TextLabel* label = uiText.get())
-        label->set_text(fpsDisplay + "\n" + averageDisplay + "\n" + version);
+    // Written into the label's own text, whose buffer stays: no allocation per frame.
+    if (eng::ui::TextLabel* label = uiText.get()) {
+        std::string& text = label->text;
+        text.assign(fpsDisplay);
+        text.append("\n").append(averageDisplay).append("\n").append(version);
+    }
 }
 
 void FPSCounter::on_destroy() {

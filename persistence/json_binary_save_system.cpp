@@ -232,20 +232,25 @@ void JsonBinarySaveSystem::KeepCorruptFileAside(const std::string& path, const s
                     aside + " and the game starts with an empty save");
 }
 
+// The path, the stream and the checksum pair are built in buffers the store keeps, so the
+// periodic save of a running farm allocates nothing once they have grown to the table's size.
 bool JsonBinarySaveSystem::Write() {
     ProgressCommit::Stamp(saveDict);
-    std::string path;
+    std::string& path = writePath_;
+    path.clear();
     try {
-        path = SavePath();
+        path.assign(eng::persistent_data_path());  // joined as files::join does
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += FileName;
         if (logOperations) eng::log::info("save JSON:\n" + eng::nrbf::to_readable_json(saveDict.Pairs()));
-        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t>& bytes = writeBytes_;
         if (useReadableSaves) {
             const std::string text = eng::nrbf::to_readable_json(saveDict.Pairs());
             bytes.assign(text.begin(), text.end());
         } else {
-            const eng::nrbf::string_pair checksum{std::string(ChecksumKey),
-                                                  Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()))};
-            bytes = eng::nrbf::encode_string_pairs(saveDict.Pairs(), std::span(&checksum, 1));
+            writeChecksum_.first.assign(ChecksumKey);
+            writeChecksum_.second = Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()));
+            eng::nrbf::encode_string_pairs_into(bytes, saveDict.Pairs(), std::span(&writeChecksum_, 1));
         }
         if (bytes.size() > MaxFileBytes)
             throw std::length_error(path + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +

@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "persistence/save.h"
 #include "persistence/save_table.h"
@@ -91,6 +93,10 @@ private:
     bool loaded_ = false;
     bool changed_ = false;
     std::string lastWriteError_;
+    // Kept between writes (see Write).
+    std::string writePath_;
+    std::vector<std::uint8_t> writeBytes_;
+    std::pair<std::string, std::string> writeChecksum_;
 };
 
 }  // namespace Tarnwick::SaveSystem

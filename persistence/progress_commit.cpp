@@ -101,9 +101,12 @@ void Stamp(SaveTable& table) {
     State& s = state();
     s.stamped = 0;
     if (s.tracked.empty()) return;
+    thread_local std::string copyKey;  // kept: stamping every save allocates nothing
     for (const std::string& key : s.tracked)
-        if (eng::prefs::has_key(key))
-            table.Set(std::string(CopyPrefix) + key, eng::text::format_int(eng::prefs::get_int(key, 0)));
+        if (eng::prefs::has_key(key)) {
+            copyKey.assign(CopyPrefix).append(key);
+            table.Set(copyKey, eng::text::format_int(eng::prefs::get_int(key, 0)));
+        }
     s.stamped = s.commit + 1;
     table.Set(CommitKey, eng::text::format_int(s.stamped));
 }

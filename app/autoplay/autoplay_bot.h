@@ -11,6 +11,7 @@
 // ground arrow (into the kennel, onto the treadmill, onto the pad it points at), walks the dog back
 // to the kennel, and watches while the camera shows the first customer.
 #include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -27,6 +28,9 @@ class Button;
 }
 namespace Tarnwick::Woldkeep {
 class UpgraderScreen;
+class PathArrow;
+class ClientFocusedCamera;
+class PlayerControlChanger;
 }
 
 namespace app::autoplay {
@@ -116,6 +120,10 @@ private:
     /// The arrow points at a pile: carried wool is kept rather than delivered.
     bool guideHold_ = false;
     bool dogLeft_ = false;
+    // Search results, kept so that looking again every frame allocates nothing.
+    mutable std::vector<Tarnwick::Woldkeep::PathArrow*> foundArrows_;
+    std::vector<Tarnwick::Woldkeep::ClientFocusedCamera*> foundCameras_;
+    std::vector<Tarnwick::Woldkeep::PlayerControlChanger*> foundChangers_;
 };
 
 }  // namespace app::autoplay

@@ -35,7 +35,8 @@ constexpr float kDogWalkOut = 4.5f;
 }  // namespace
 
 const eng::SceneObject* AutoplayBot::ArrowTip(glm::vec3& tip) const {
-    std::vector<Tarnwick::Woldkeep::PathArrow*> arrows;
+    std::vector<Tarnwick::Woldkeep::PathArrow*>& arrows = foundArrows_;  // kept: no allocation per decision
+    arrows.clear();
     eng::World::current().find_all(arrows);
     for (Tarnwick::Woldkeep::PathArrow* arrow : arrows) {
         eng::fx::LineRenderer* line = arrow->lineRenderer.get();
@@ -47,7 +48,8 @@ const eng::SceneObject* AutoplayBot::ArrowTip(glm::vec3& tip) const {
 }
 
 bool AutoplayBot::Watch() {
-    std::vector<Tarnwick::Woldkeep::ClientFocusedCamera*> cameras;
+    std::vector<Tarnwick::Woldkeep::ClientFocusedCamera*>& cameras = foundCameras_;
+    cameras.clear();
     eng::World::current().find_all(cameras);
     for (Tarnwick::Woldkeep::ClientFocusedCamera* c : cameras) {
         eng::camera::VirtualCamera* cam = c->virtualCamera.get();
@@ -62,7 +64,8 @@ bool AutoplayBot::Watch() {
 }
 
 bool AutoplayBot::GuideDog() {
-    std::vector<PlayerControlChanger*> changers;
+    std::vector<PlayerControlChanger*>& changers = foundChangers_;
+    changers.clear();
     eng::World::current().find_all(changers);
     for (PlayerControlChanger* changer : changers) {
         auto* dog = changer->dogControl.get();

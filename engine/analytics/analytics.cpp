@@ -1,6 +1,7 @@
 #include "engine/analytics/analytics.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 #include "engine/platform/static_registry.h"
@@ -26,10 +27,20 @@ State& state() {
 
 double now() { return time::has_running_clock() ? time::running_clock().time_precise() : 0.0; }
 
-/// Calls `f` on each sink; a sink removed by an earlier one in the same call is skipped.
+/// Calls `f` on each sink; a sink removed by an earlier one in the same call is skipped. The list
+/// is walked in a copy kept per nesting level (a sink may send), so a record allocates nothing.
 template <class F>
 void each_sink(F f) {
-    const std::vector<Sink*> sinks = state().sinks;
+    thread_local std::deque<std::vector<Sink*>> copies;  // a deque: growing keeps the others in place
+    thread_local std::size_t depth = 0;
+    if (copies.size() <= depth) copies.emplace_back();
+    std::vector<Sink*>& sinks = copies[depth];
+    sinks.assign(state().sinks.begin(), state().sinks.end());
+    ++depth;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{depth};
     for (Sink* s : sinks)
         if (std::find(state().sinks.begin(), state().sinks.end(), s) != state().sinks.end()) f(*s);
 }

@@ -43,6 +43,7 @@ private:
 
     std::string path_;
     std::string out_;
+    std::string line_;  // the line being written, kept between records
     int fd_ = -1;
     bool failed_ = false;
 };

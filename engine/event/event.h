@@ -11,8 +11,10 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
+#include "engine/platform/block_pool.h"
 #include "engine/platform/static_registry.h"
 
 namespace eng {
@@ -112,7 +114,17 @@ private:
 
     Connection push(Handler h, const void* obj, Key key) {
         const std::uint64_t id = next_id();
-        entries_.push_back(std::make_unique<Entry>(Entry{std::move(h), obj, key, id}));
+        // Entries come from the block pool: a subscriber made and dropped at a steady rate
+        // (a spawned customer) stops reaching the heap for its entries.
+        void* block = block_allocate(sizeof(Entry));
+        EntryPtr entry;
+        try {
+            entry.reset(new (block) Entry{std::move(h), obj, key, id});
+        } catch (...) {
+            block_free(block, sizeof(Entry));
+            throw;
+        }
+        entries_.push_back(std::move(entry));
         return {id};
     }
     void erase(Entry& e) {
@@ -125,7 +137,7 @@ private:
         }
     }
     void compact() {
-        std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
+        std::erase_if(entries_, [](const EntryPtr& e) { return e->removed; });
         dirty_ = false;
     }
     static std::uint64_t next_id() {
@@ -133,7 +145,14 @@ private:
         return ++id;
     }
 
-    std::vector<std::unique_ptr<Entry>> entries_;
+    struct EntryDelete {
+        void operator()(Entry* e) const noexcept {
+            e->~Entry();
+            block_free(e, sizeof(Entry));
+        }
+    };
+    using EntryPtr = std::unique_ptr<Entry, EntryDelete>;
+    std::vector<EntryPtr> entries_;
     std::uint64_t stamp_ = 0;
     int depth_ = 0;
     bool dirty_ = false;

@@ -163,14 +163,22 @@ void write_stream(Writer& w, std::span<const string_pair> head, std::span<const 
 
 }  // namespace
 
-std::vector<std::uint8_t> encode_string_pairs(std::span<const string_pair> pairs, std::span<const string_pair> more,
-                                               const graph_names& names) {
-    const std::string array_type = std::string(names.element_class) + "[]";
+void encode_string_pairs_into(std::vector<std::uint8_t>& out, std::span<const string_pair> pairs,
+                              std::span<const string_pair> more, const graph_names& names) {
+    // Kept per thread, like the caller's output: encoding the same table again allocates nothing.
+    thread_local std::string array_type;
+    array_type.assign(names.element_class).append("[]");
     size_counter counter;
     write_stream(counter, pairs, more, names, array_type);
-    std::vector<std::uint8_t> out(counter.size());
+    out.resize(counter.size());
     byte_writer writer(out.data(), !counter.all_valid());
     write_stream(writer, pairs, more, names, array_type);
+}
+
+std::vector<std::uint8_t> encode_string_pairs(std::span<const string_pair> pairs, std::span<const string_pair> more,
+                                               const graph_names& names) {
+    std::vector<std::uint8_t> out;
+    encode_string_pairs_into(out, pairs, more, names);
     return out;
 }
 

@@ -22,4 +22,9 @@ std::vector<std::uint8_t> encode_string_pairs(const string_pairs& pairs, const g
 std::vector<std::uint8_t> encode_string_pairs(std::span<const string_pair> pairs, std::span<const string_pair> more,
                                                const graph_names& names = {});
 
+/// The same stream written into `out` (resized to it; its capacity is kept, so encoding a table
+/// of about the same size again allocates nothing).
+void encode_string_pairs_into(std::vector<std::uint8_t>& out, std::span<const string_pair> pairs,
+                              std::span<const string_pair> more, const graph_names& names = {});
+
 }  // namespace eng::nrbf

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -144,17 +145,39 @@ void write_all_bytes(std::string_view path, std::span<const std::uint8_t> bytes)
 
 void write_all_text(std::string_view path, std::string_view text) { write_all_bytes(path, as_bytes(text)); }
 
-std::string resolve_links(std::string_view path) {
-    std::string current(path);
+namespace {
+// `resolve_links` into `current`, whose buffer is reused (no allocation when `path` is no link).
+void resolve_links_into(std::string& current, std::string_view path) {
+    current.assign(path);
     for (int hops = 0; hops < 40; ++hops) {
         struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return;
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
-        if (n < 0) return current;
+        if (n < 0) return;
         link.resize(static_cast<std::size_t>(n));
         current = link.front() == '/' ? link : join(parent_folder(current), link);
     }
+}
+
+// `parent_folder` into `out`, whose buffer is reused.
+void parent_folder_into(std::string& out, std::string_view path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string_view::npos) out.assign(".");
+    else if (slash == 0) out.assign("/");
+    else out.assign(path.substr(0, slash));
+}
+
+void append_number(std::string& out, std::uint64_t value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end);
+}
+}  // namespace
+
+std::string resolve_links(std::string_view path) {
+    std::string current;
+    resolve_links_into(current, path);
     return current;
 }
 
@@ -179,15 +202,19 @@ std::vector<std::string> remove_stale_temporaries(std::string_view path) {
 }
 
 void write_file_atomic(std::string_view path, std::span<const std::uint8_t> bytes) {
-    const std::string target = resolve_links(path);
+    // The paths are built in buffers kept per thread: a periodic save allocates nothing here.
+    thread_local std::string target, temp, folder;
+    resolve_links_into(target, path);
     struct stat existing {};
     if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         throw FileError("replace", std::string(path),
                         S_ISDIR(existing.st_mode) ? "is a folder, not a file"
                                                   : "is not a regular file (a device, pipe or socket is never replaced)");
     // Unique per process and call, so concurrent writers never share a temporary file.
-    const std::string temp = target + ".tmp-" + std::to_string(::getpid()) + "-" +
-                             std::to_string(temp_counter.fetch_add(1));
+    temp.assign(target).append(".tmp-");
+    append_number(temp, static_cast<std::uint64_t>(::getpid()));
+    temp.append("-");
+    append_number(temp, temp_counter.fetch_add(1));
     Fd fd(open_retrying(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644));
     if (fd.get() < 0) fail("write", temp, errno);
 
@@ -208,7 +235,7 @@ void write_file_atomic(std::string_view path, std::span<const std::uint8_t> byte
         fail("replace", target, e);
     }
     // The rename is durable only once the folder entry is on the device.
-    const std::string folder = parent_folder(target);
+    parent_folder_into(folder, target);
     Fd dir(open_retrying(folder.c_str(), O_RDONLY | O_DIRECTORY));
     if (dir.get() < 0) fail("sync folder", folder, errno);
     if (::fsync(dir.get()) != 0 && errno != EINVAL) fail("sync folder", folder, errno);

@@ -28,6 +28,9 @@ struct Store {
     std::string path;
     Map entries;
     detail::Encoder encoder;      // told of every added, removed or retyped key
+    // Kept between flushes, so writing the file again allocates nothing.
+    std::string text;
+    std::vector<detail::WriteResult> results;
 };
 
 Store& raw_store() {
@@ -35,7 +38,8 @@ Store& raw_store() {
         static_registry::add([] {
             // Pending writes land first, so the next use reads what this state flushed.
             detail::wait_for_writes();
-            detail::take_write_results();
+            std::vector<detail::WriteResult> dropped;
+            detail::take_write_results(dropped);
             raw_store() = Store{};
         });
         return Store{};
@@ -110,7 +114,9 @@ Store& store() {
 
 // Logs finished write failures (the first of a run of them) and marks the store for a retry.
 void collect_write_results(Store& s) {
-    for (const auto& r : detail::take_write_results()) {
+    const std::size_t n = detail::take_write_results(s.results);
+    for (std::size_t i = 0; i < n; ++i) {
+        const detail::WriteResult& r = s.results[i];
         if (r.path != s.path) continue;
         s.write_error = r.error;
         if (r.error.empty()) {
@@ -227,7 +233,8 @@ void flush() {
     if (!s.dirty) return;
     s.dirty = false;
     std::string bad_key;
-    std::string text = s.encoder.encode(s.entries, &bad_key);
+    std::string& text = s.text;
+    s.encoder.encode_into(text, s.entries, &bad_key);
     if (text.size() > max_file_bytes) {
         if (!s.write_failing)
             log::error("[prefs] preferences not saved: " + std::to_string(s.entries.size()) + " entries make " +
@@ -239,7 +246,7 @@ void flush() {
         return;
     }
     if (!bad_key.empty()) log::warning("[prefs] key or text of \"" + bad_key + "\" is not valid UTF-8; saved with replacement characters");
-    detail::submit_write(s.path, std::move(text));
+    detail::submit_write(s.path, text);
 }
 
 void wait_until_written() {

@@ -102,7 +102,7 @@ void put_int(std::string& out, std::int32_t v) {
 
 }  // namespace
 
-std::string Encoder::encode(const Map& entries, std::string* bad_key) {
+void Encoder::encode_into(std::string& out, const Map& entries, std::string* bad_key) {
     if (stale_ || order_.size() != entries.size()) {
         // Sorted, so the same entries always give the same file.
         std::vector<const Map::value_type*> sorted;
@@ -121,7 +121,7 @@ std::string Encoder::encode(const Map& entries, std::string* bad_key) {
         stale_ = false;
     }
 
-    std::string out;
+    out.clear();
     out.reserve(96 + entries.size() * 48);
     out += "{\n  \"version\": ";
     put_int(out, format_version);
@@ -150,6 +150,11 @@ std::string Encoder::encode(const Map& entries, std::string* bad_key) {
         out += first ? "}" : "\n  }";
     }
     out += "\n}\n";
+}
+
+std::string Encoder::encode(const Map& entries, std::string* bad_key) {
+    std::string out;
+    encode_into(out, entries, bad_key);
     return out;
 }
 

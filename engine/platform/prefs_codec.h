@@ -35,6 +35,8 @@ public:
     /// The file text of `entries`. Text that is not valid UTF-8 is written with U+FFFD in place of
     /// the bad bytes; `bad_key` then receives the first such key.
     std::string encode(const Map& entries, std::string* bad_key = nullptr);
+    /// The same text written into `out`, whose buffer is reused.
+    void encode_into(std::string& out, const Map& entries, std::string* bad_key = nullptr);
 
 private:
     struct Item {

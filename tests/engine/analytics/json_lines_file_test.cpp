@@ -67,6 +67,39 @@ TEST_F(JsonLines, EachEventIsOneJsonObjectLineWithTimeNameAndParams) {
     EXPECT_EQ(lines().back(), R"({"t":2.5,"event":"more","params":{}})");
 }
 
+// Lines are written by hand into a kept buffer: each must be the text the JSON library writes for
+// the same values (numbers, escapes, non-ASCII text), and a name given twice keeps its first place
+// with the last value.
+TEST_F(JsonLines, LinesAreTheTextTheJsonLibraryWritesForTheSameValues) {
+    using Json = nlohmann::ordered_json;
+    struct Case {
+        double time;
+        std::string name;
+        std::vector<Param> params;
+    };
+    const std::vector<Case> records = {
+        {0.1, "numbers", {{"a", 3.0}, {"b", -0.0}, {"c", 1e20}, {"d", 1.5e-7}, {"e", 123456789012345678.0},
+                          {"f", 2.0 / 3.0}, {"g", std::int64_t{-9007199254740993}}, {"h", 1e16}, {"i", 0.001}}},
+        {1e-5, "text", {{"quote\"back\\slash", "tab\tnew\nline\rform\fbell\b\x01\x1f\x7f"},
+                        {"unicode", "Wolle \xc3\xa4 \xe2\x82\xac \xf0\x9f\x90\x91"}, {"empty", ""}}},
+        {120.25, "twice", {{"x", 1}, {"y", false}, {"x", "last"}}},
+        {3600.0, "bad text", {{"k", std::string("a\xff" "b")}}},
+    };
+    {
+        JsonLinesFile file(path);
+        for (const Case& r : records) file.send({r.time, r.name, r.params});
+    }
+    const auto got = lines();
+    ASSERT_EQ(got.size(), records.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const std::string line = got[i].substr(got[i].find_first_not_of(' '));
+        const Json parsed = Json::parse(line);
+        EXPECT_EQ(line, parsed.dump(-1, ' ', false, Json::error_handler_t::replace)) << records[i].name;
+    }
+    EXPECT_EQ(got[2], R"({"t":120.25,"event":"twice","params":{"x":"last","y":false}})");
+    EXPECT_EQ(got[3], "{\"t\":3600.0,\"event\":\"bad text\",\"params\":{\"k\":\"a\xef\xbf\xbd" "b\"}}");
+}
+
 TEST_F(JsonLines, AKillWhileWritingNeverLeavesAHalfLine) {
     // Lines of about 1.5 KiB, so that many would cross a page boundary of the file. The file is
     // checked after every kill, before the next writer opens (and would repair) it.
