@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/static_registry.h"
+#include "engine/time/clock.h"
 
 namespace Tarnwick::detail {
 
@@ -30,15 +31,29 @@ public:
 
     /// The cached instance of T; unset (or destroyed) means "search again".
     inline static eng::Ref<T> instance;
+    struct Miss {
+        const eng::World* world = nullptr;
+        std::uint64_t frame = 0;
+        std::size_t objects = 0;
+        bool operator==(const Miss&) const = default;
+    };
+    inline static Miss lastMiss;
 
     /// The singleton: the cached instance while it lives, otherwise the first component of type T
     /// on an object active in hierarchy (which is then cached). Null when none is loaded.
     static T* Instance() {
-        static const bool resetRegistered = (eng::static_registry::add([] { instance.reset(); }), true);
+        static const bool resetRegistered = (eng::static_registry::add([] { instance.reset(); lastMiss = {}; }), true);
         (void)resetRegistered;
         if (T* cached = instance.get()) return cached;
         eng::World* world = eng::World::current_or_null();
-        instance = world ? world->template find_first<T>() : nullptr;
+        if (world == nullptr) return nullptr;
+        // A search that found nothing is not repeated within the same frame of the same world
+        // while no object was added: a singleton that is not loaded (yet) would otherwise cost a
+        // walk over every object at each of its callers' lookups, every frame.
+        const Miss now{world, eng::time::has_running_clock() ? eng::time::frame_count() : 0, world->objects().size()};
+        if (lastMiss == now) return nullptr;
+        instance = world->template find_first<T>();
+        if (instance.get() == nullptr) lastMiss = now;
         return instance.get();
     }
 
