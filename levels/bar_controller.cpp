@@ -1,6 +1,5 @@
 #include "levels/bar_controller.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/scene_object.h"
@@ -8,11 +7,8 @@
 #include "engine/data/fields.h"
 #include "foundation/read_only_attribute.h"
 #include "engine/data/instantiate.h"
-#include "engine/platform/log.h"
-#include "engine/time/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 
 namespace Tarnwick::ForgewellFramework::ProgressBar {
@@ -50,15 +46,6 @@ void BarIcon::DeactivateLabel() {
         if (eng::ui::TextLabel* label = l.get()) label->scene_object().set_active(false);
 }
 
-BarIcon* BarController::Icon(int i) const {
-    if (i < 0 || i >= static_cast<int>(progressionIcons.size())) return nullptr;
-    return progressionIcons[static_cast<std::size_t>(i)].get();
-}
-
-void BarController::SetFill(float amount) {
-    if (eng::ui::Image* f = fill.get()) f->fill_amount = amount;
-}
-
 void BarController::Setup(int levelAmount, int currentChapterLevel, int currentFakeLevel) {
     levelsAmount = levelAmount;
     eng::ui::HorizontalLayoutGroup* layout = horizontalLayout.get();
@@ -75,77 +62,9 @@ void BarController::Setup(int levelAmount, int currentChapterLevel, int currentF
             icon->SetLabelNumber(i);
             icon->Setup();
         }
-    // Icons 100 wide, from one end of the fill to the other (a single step has no spacing).
-    const eng::ui::Image* f = fill.get();
-    if (layout != nullptr && f != nullptr && levelAmount > 1) {
-        const auto* rect = f->scene_object().get_component<eng::ui::RectTransform>();
-        const float width = rect ? rect->size().x : 0.0f;
-        layout->spacing =
-            (width - static_cast<float>(levelAmount - 1) * 100.0f) / static_cast<float>(levelAmount - 1);
-    }
+    SpaceIconsAlongFill(levelAmount);
     SetFill(0);
     SetCurrentLevel(currentFakeLevel, currentChapterLevel);
-}
-
-void BarController::SetCurrentLevel(int currentFakeLevel, int currentChapterLevel) {
-    if (currentFakeLevel < 0) {
-        eng::log::info("Current FakeLevel must not be value less than zero");
-        currentFakeLevel = 0;
-    }
-    firstLabelIcon = std::abs(currentFakeLevel - currentChapterLevel);
-    if (currentChapterLevel >= levelsAmount)
-        eng::log::error("ERROR: Chapter Level is greater than levelsAmount");
-    for (int i = 0; i < levelsAmount; ++i) {
-        BarIcon* icon = Icon(i);
-        if (icon == nullptr) continue;
-        if (showIconsLabel) {
-            icon->SetLabelNumber(i + firstLabelIcon + 1);
-            icon->ActivateLabel();
-        } else {
-            icon->DeactivateLabel();
-        }
-        if (i < currentChapterLevel) icon->ChangeStatus(IconStatus::Completed);
-        if (i > currentChapterLevel) icon->ChangeStatus(IconStatus::Normal);
-    }
-    if (BarIcon* current = Icon(currentChapterLevel)) current->ChangeStatus(IconStatus::Current);
-    // A bar of one step is full from the start.
-    SetFill(levelsAmount > 1
-                ? (1.0f / static_cast<float>(levelsAmount - 1)) * static_cast<float>(currentChapterLevel)
-                : 1.0f);
-    scene_object().set_active(true);
-}
-
-void BarController::AnimateNextLevel(int levelNumber, int levelNumberInChapter) {
-    start_routine(AnimateNextLevelProgression(levelNumber, levelNumberInChapter));
-}
-
-eng::Routine BarController::AnimateNextLevelProgression(int levelNumber, int levelNumberInChapter) {
-    if (levelNumberInChapter < levelsAmount - 1) {
-        SetCurrentLevel(levelNumber, levelNumberInChapter);
-        co_await eng::wait_seconds(0.25f);
-        if (BarIcon* icon = Icon(levelNumberInChapter)) icon->ChangeStatus(IconStatus::Completed);
-        const float steps = static_cast<float>(levelsAmount - 1);
-        co_await AnimateFill(static_cast<float>(levelNumberInChapter) / steps,
-                             static_cast<float>(levelNumberInChapter + 1) / steps);
-        co_await eng::wait_seconds(0.25f);
-        if (BarIcon* icon = Icon(levelNumberInChapter + 1)) icon->ChangeStatus(IconStatus::Current);
-    } else if (levelNumberInChapter + 1 == levelsAmount) {
-        SetCurrentLevel(levelNumber + 1, 0);
-        OnBarCompleted.raise();
-    } else {
-        eng::log::error("ERROR: Chapter Level is greater than levelsAmount");
-    }
-    OnFinishBarAnimation.raise();
-}
-
-eng::Routine BarController::AnimateFill(float initialFill, float finalFill) {
-    const float start = eng::time::time();
-    while (eng::time::time() - start < animationDuration) {
-        const float t = (eng::time::time() - start) / animationDuration;
-        SetFill(initialFill + (finalFill - initialFill) * t);
-        co_await eng::next_frame();
-    }
-    SetFill(finalFill);
 }
 
 }  // namespace Tarnwick::ForgewellFramework::ProgressBar

@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
+#include "levels/level_bar.h"
 
 namespace eng::ui {
 class HorizontalLayoutGroup;
@@ -36,38 +37,21 @@ class BarIcon : public eng::Component {
     void ChangeStatus(IconStatus newStatus);
     /// Normal and active.
     void Setup();
+    void SetAsNormal() { ChangeStatus(IconStatus::Normal); }
+    void SetAsCurrent() { ChangeStatus(IconStatus::Current); }
+    void SetAsCompleted() { ChangeStatus(IconStatus::Completed); }
     void SetLabelNumber(int n);
     void ActivateLabel();
     void DeactivateLabel();
 };
 
-class BarController : public eng::Component {
+class BarController : public LevelBar<BarIcon> {
   public:
-    bool showIconsLabel = false;
-    eng::Ref<eng::ui::HorizontalLayoutGroup> horizontalLayout;
-    eng::Ref<eng::ui::Image> fill;
-    float animationDuration = 0;
+    BarController() : LevelBar(1) {}
     /// Instantiated for missing icons (a template holding a `BarIcon`).
     eng::Ref<eng::SceneObject> barIconTemplate;
-    std::vector<eng::Ref<BarIcon>> progressionIcons;
-    int levelsAmount = 0;
-    int levelTimesExceeded = 0;
-    int firstLabelIcon = 0;
-    int indexIcon = 0;
-    eng::Event<> OnFinishBarAnimation;
-    eng::Event<> OnBarCompleted;
 
     void Setup(int levelAmount, int currentChapterLevel, int currentFakeLevel);
-    void SetCurrentLevel(int currentFakeLevel, int currentChapterLevel);
-    /// Starts the win animation.
-    void AnimateNextLevel(int levelNumber, int levelNumberInChapter);
-
-    eng::Routine AnimateNextLevelProgression(int levelNumber, int levelNumberInChapter);
-    eng::Routine AnimateFill(float initialFill, float finalFill);
-
-  private:
-    BarIcon* Icon(int i) const;
-    void SetFill(float amount);
 };
 
 }  // namespace Tarnwick::ForgewellFramework::ProgressBar

@@ -1,15 +1,11 @@
 #include "levels/progress_bar_controller.h"
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/scene_object.h"
 #include "engine/data/fields.h"
-#include "engine/platform/log.h"
-#include "engine/time/clock.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/text_label.h"
 #include "foundation/read_only_attribute.h"
 
@@ -58,15 +54,6 @@ void ProgressionIcon::DeactivateLabel() {
     if (eng::ui::TextLabel* label = labelNumber.get()) label->scene_object().set_active(false);
 }
 
-ProgressionIcon* ProgressBarController::Icon(int i) const {
-    if (i < 0 || i >= static_cast<int>(progressionIcons.size())) return nullptr;
-    return progressionIcons[static_cast<std::size_t>(i)].get();
-}
-
-void ProgressBarController::SetFill(float amount) {
-    if (eng::ui::Image* f = fill.get()) f->fill_amount = amount;
-}
-
 void ProgressBarController::Setup(int levelAmount, int currentChapterLevel, int currentFakeLevel) {
     levelsAmount = levelAmount;
     for (auto& i : progressionIcons)
@@ -76,76 +63,9 @@ void ProgressBarController::Setup(int levelAmount, int currentChapterLevel, int 
             icon->SetLabelNumber(i);
             icon->Setup(defaultIcon);
         }
-    eng::ui::HorizontalLayoutGroup* layout = horizontalLayout.get();
-    const eng::ui::Image* f = fill.get();
-    if (layout != nullptr && f != nullptr && levelAmount > 1) {
-        const auto* rect = f->scene_object().get_component<eng::ui::RectTransform>();
-        const float width = rect ? rect->size().x : 0.0f;
-        layout->spacing =
-            (width - static_cast<float>(levelAmount - 1) * 100.0f) / static_cast<float>(levelAmount - 1);
-    }
+    SpaceIconsAlongFill(levelAmount);
     SetFill(0);
     SetCurrentLevel(currentFakeLevel, currentChapterLevel);
-}
-
-void ProgressBarController::SetCurrentLevel(int currentFakeLevel, int currentChapterLevel) {
-    if (currentFakeLevel < 0) {
-        eng::log::info("Current FakeLevel must not be value less than zero");
-        currentFakeLevel = 0;
-    }
-    firstLabelIcon = std::abs(currentFakeLevel - currentChapterLevel);
-    if (currentChapterLevel >= levelsAmount)
-        eng::log::error("ERROR: Chapter Level is greater than levelsAmount");
-    for (int i = 0; i < levelsAmount; ++i) {
-        ProgressionIcon* icon = Icon(i);
-        if (icon == nullptr) continue;
-        if (showIconsLabel) {
-            icon->SetLabelNumber(i + firstLabelIcon);
-            icon->ActivateLabel();
-        } else {
-            icon->DeactivateLabel();
-        }
-        if (i < currentChapterLevel) icon->SetAsCompleted();
-        if (i > currentChapterLevel) icon->SetAsNormal();
-    }
-    if (ProgressionIcon* current = Icon(currentChapterLevel)) current->SetAsCurrent();
-    // A bar of one step is full from the start.
-    SetFill(levelsAmount > 1
-                ? (1.0f / static_cast<float>(levelsAmount - 1)) * static_cast<float>(currentChapterLevel)
-                : 1.0f);
-    scene_object().set_active(true);
-}
-
-void ProgressBarController::AnimateNextLevel(int levelNumber, int levelNumberInChapter) {
-    start_routine(AnimateNextLevelProgression(levelNumber, levelNumberInChapter));
-}
-
-eng::Routine ProgressBarController::AnimateNextLevelProgression(int levelNumber, int levelNumberInChapter) {
-    if (levelNumberInChapter < levelsAmount - 1) {
-        SetCurrentLevel(levelNumber, levelNumberInChapter);
-        co_await eng::wait_seconds(0.25f);
-        if (ProgressionIcon* icon = Icon(levelNumberInChapter)) icon->SetAsCompleted();
-        const float steps = static_cast<float>(levelsAmount - 1);
-        co_await AnimateFill(static_cast<float>(levelNumberInChapter) / steps,
-                             static_cast<float>(levelNumberInChapter + 1) / steps);
-        co_await eng::wait_seconds(0.25f);
-        if (ProgressionIcon* icon = Icon(levelNumberInChapter + 1)) icon->SetAsCurrent();
-    } else if (levelNumberInChapter + 1 == levelsAmount) {
-        SetCurrentLevel(levelNumber + 1, 0);
-        OnBarCompleted.raise();
-    } else {
-        eng::log::error("ERROR: Chapter Level is greater than levelsAmount");
-    }
-    OnFinishBarAnimation.raise();
-}
-
-eng::Routine ProgressBarController::AnimateFill(float initialFill, float finalFill) {
-    const float start = eng::time::time();
-    while (eng::time::time() - start < animationDuration) {
-        SetFill(initialFill + (finalFill - initialFill) * (eng::time::time() - start) / animationDuration);
-        co_await eng::next_frame();
-    }
-    SetFill(finalFill);
 }
 
 }  // namespace Tarnwick::ForgewellFramework::ProgressBar

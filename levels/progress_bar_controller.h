@@ -10,6 +10,7 @@
 #include "engine/core/object.h"
 #include "engine/event/event.h"
 #include "engine/routine/routine.h"
+#include "levels/level_bar.h"
 
 namespace eng::ui {
 class HorizontalLayoutGroup;
@@ -46,32 +47,13 @@ class ProgressionIcon : public eng::Component {
     void Show(IconStatus s, const glm::vec4& colour);
 };
 
-class ProgressBarController : public eng::Component {
+class ProgressBarController : public LevelBar<ProgressionIcon> {
   public:
-    bool showIconsLabel = false;
+    ProgressBarController() : LevelBar(0) {}
     /// Built-in sprite name given to every icon at set-up (empty: keep each icon's own).
     std::string defaultIcon;
-    std::vector<eng::Ref<ProgressionIcon>> progressionIcons;
-    eng::Ref<eng::ui::HorizontalLayoutGroup> horizontalLayout;
-    eng::Ref<eng::ui::Image> fill;
-    float animationDuration = 0;
-    int levelsAmount = 0;
-    int levelTimesExceeded = 0;
-    int firstLabelIcon = 0;
-    int indexIcon = 0;
-    eng::Event<> OnFinishBarAnimation;
-    eng::Event<> OnBarCompleted;
 
     void Setup(int levelAmount, int currentChapterLevel, int currentFakeLevel);
-    void SetCurrentLevel(int currentFakeLevel, int currentChapterLevel);
-    void AnimateNextLevel(int levelNumber, int levelNumberInChapter);
-
-    eng::Routine AnimateNextLevelProgression(int levelNumber, int levelNumberInChapter);
-    eng::Routine AnimateFill(float initialFill, float finalFill);
-
-  private:
-    ProgressionIcon* Icon(int i) const;
-    void SetFill(float amount);
 };
 
 }  // namespace Tarnwick::ForgewellFramework::ProgressBar
