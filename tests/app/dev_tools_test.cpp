@@ -181,19 +181,8 @@ TEST_F(FarmDevTools, TheDebugCanvasButtonsToggleTheFpsPanelClearThePrefsAndReloa
 }
 
 TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
-    std::unique_ptr<eng::window::SceneView> view;
-    try {
-        view = std::make_unique<eng::window::SceneView>(
-            h->world(), eng::window::SceneViewSettings{.window = {.title = "test",
-                                                                  .width = 540,
-                                                                  .height = 960,
-                                                                  .resizable = false,
-                                                                  .mode = eng::window::WindowMode::offscreen},
-                                                       .sound = false});
-        wk_test::keep_gl_driver_loaded();
-    } catch (const eng::window::Error& e) {
-        FAIL() << "no offscreen OpenGL window: " << e.what();
-    }
+    std::unique_ptr<eng::window::SceneView> view = wk_test::open_offscreen_scene_view(h->world(), 540, 960);
+    ASSERT_NE(view, nullptr);
     view->handle_events();
     const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     auto press = [&](SDL_Scancode code) {
@@ -222,19 +211,8 @@ TEST_F(FarmDevTools, TheConsoleOpensAndClosesThroughTheWindowsKeyboard) {
 }
 
 TEST_F(FarmDevTools, TheDebugCanvasOpensByItsKeyAndIsDraggedByItsTitleBarInTheWindow) {
-    std::unique_ptr<eng::window::SceneView> view;
-    try {
-        view = std::make_unique<eng::window::SceneView>(
-            h->world(), eng::window::SceneViewSettings{.window = {.title = "test",
-                                                                  .width = 540,
-                                                                  .height = 960,
-                                                                  .resizable = false,
-                                                                  .mode = eng::window::WindowMode::offscreen},
-                                                       .sound = false});
-        wk_test::keep_gl_driver_loaded();
-    } catch (const eng::window::Error& e) {
-        FAIL() << "no offscreen OpenGL window: " << e.what();
-    }
+    std::unique_ptr<eng::window::SceneView> view = wk_test::open_offscreen_scene_view(h->world(), 540, 960);
+    ASSERT_NE(view, nullptr);
     view->handle_events();
     const Uint32 id = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
     auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); };

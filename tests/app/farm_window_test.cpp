@@ -12,7 +12,6 @@
 #include "engine/platform/prefs.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/window/error.h"
 #include "engine/window/offscreen_window.h"
 #include "engine/window/scene_view.h"
 #include "input/input_movement.h"
@@ -30,19 +29,8 @@ class FarmWindow : public ::testing::Test {
         db_.load_folder(WK_CONTENT_DIR);
         db_.install_scene_loader();
         db_.build_scene("Farm");
-        try {
-            view_ = std::make_unique<eng::window::SceneView>(
-                h_.world(),
-                eng::window::SceneViewSettings{.window = {.title = "test",
-                                                          .width = kWidth,
-                                                          .height = kHeight,
-                                                          .resizable = false,
-                                                          .mode = eng::window::WindowMode::offscreen},
-                                               .sound = false});
-            wk_test::keep_gl_driver_loaded();
-        } catch (const eng::window::Error& e) {
-            FAIL() << "no offscreen OpenGL window: " << e.what();
-        }
+        view_ = wk_test::open_offscreen_scene_view(h_.world(), kWidth, kHeight);
+        ASSERT_NE(view_, nullptr);
         view_->handle_events();
         id_ = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
         Frames(2);

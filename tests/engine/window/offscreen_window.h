@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/window/error.h"
+#include "engine/window/scene_view.h"
 #include "engine/window/window.h"
 
 namespace wk_test {
@@ -43,6 +44,25 @@ inline std::unique_ptr<eng::window::Window> open_offscreen_window(int width = 32
     } catch (const eng::window::Error& error) {
         ADD_FAILURE() << "no offscreen OpenGL 3.3 core context: " << error.what()
                       << " (rendering tests need Mesa's EGL with llvmpipe, or an X server)";
+        return nullptr;
+    }
+}
+
+/// A scene view of `world` in an offscreen window (no sound); null, with the failure added, when no
+/// OpenGL context can be had.
+inline std::unique_ptr<eng::window::SceneView> open_offscreen_scene_view(eng::World& world, int width, int height) {
+    try {
+        auto view = std::make_unique<eng::window::SceneView>(
+            world, eng::window::SceneViewSettings{.window = {.title = "test",
+                                                             .width = width,
+                                                             .height = height,
+                                                             .resizable = false,
+                                                             .mode = eng::window::WindowMode::offscreen},
+                                                  .sound = false});
+        keep_gl_driver_loaded();
+        return view;
+    } catch (const eng::window::Error& e) {
+        ADD_FAILURE() << "no offscreen OpenGL window: " << e.what();
         return nullptr;
     }
 }
