@@ -9,11 +9,14 @@
 #include "engine/data/asset_database.h"
 #include "engine/physics/collider.h"
 #include "engine/platform/log.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/prefs.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "tests/support/temp_folder.h"
+#include "tutorial/tutorial_pointing_arrow.h"
 #include "upgrades/upgrade_behaviour.h"
 
 namespace {
@@ -128,6 +131,38 @@ TEST(DemoScene, TheSiloButtonRaisesTheSilosOwnLevelAndTheSiloGrows) {
     EXPECT_EQ(look->label, "silo level 0 of 3");
     EXPECT_EQ(level->Level(), 0);
     eng::prefs::delete_key(level->PrefKey());
+}
+
+// The demo's tutorial: three timed steps, each with its caption, and an arrow that turns to each
+// step's target; once all three are done the captions give way to "done".
+TEST(DemoScene, TheTutorialsTimedStepsMoveTheArrowAndTheCaptionsToTheEnd) {
+    eng::testing::Harness h;
+    test_support::TempFolder folder;  // a finished tutorial stays finished: start from no preferences
+    eng::set_persistent_data_path(folder.path());
+    eng::prefs::delete_all();
+    eng::AssetDatabase db{h.world()};
+    db.load_folder(WK_CONTENT_DIR);
+    db.build_scene("Demo");
+    h.step(2);
+    eng::World& w = h.world();
+    auto active = [&](const char* name) {
+        eng::SceneObject* o = w.find_by_name(name);
+        return o != nullptr && o->active_in_hierarchy();
+    };
+    auto* arrow = w.find_by_name("Tutorial Arrow")->get_component<Tarnwick::Tutorials::TutorialPointingArrow>();
+    ASSERT_NE(arrow, nullptr);
+    auto targetIs = [&](const char* name) { return arrow->target.get() == w.find_by_name(name); };
+    EXPECT_TRUE(active("DemoTutorialTower Caption"));
+    EXPECT_FALSE(active("DemoTutorialCrates Caption"));
+    EXPECT_TRUE(targetIs("DemoTutorialTower Target"));
+    h.run_seconds(4.5f);
+    EXPECT_FALSE(active("DemoTutorialTower Caption"));
+    EXPECT_TRUE(active("DemoTutorialCrates Caption"));
+    EXPECT_TRUE(targetIs("DemoTutorialCrates Target"));
+    EXPECT_FALSE(active("Done Label"));
+    h.run_seconds(8.0f);
+    EXPECT_FALSE(active("DemoTutorialCourier Caption"));
+    EXPECT_TRUE(active("Done Label"));
 }
 
 }  // namespace

@@ -152,6 +152,7 @@ TEST_F(FarmStart, TheFirstTutorialStepWaitsForADragAfterTheTapThatStartsTheLevel
     h.step(2);
     std::vector<Tarnwick::Tutorials::Tutorial*> tutorials;
     db.all_of_type(tutorials);
+    std::erase_if(tutorials, [](const auto* t) { return t->name() != "FarmTutorial"; });  // not the demo's
     ASSERT_EQ(tutorials.size(), 1u);
     Tarnwick::Tutorials::Tutorial* tutorial = tutorials.front();
     ASSERT_EQ(tutorial->Index(), 0);
