@@ -350,7 +350,9 @@ int run(const Options& given) {
                     code = exit_bad_options;
                 }
         }
-        // The save and the preference store reach the disk at the end of every run.
+        // The save and the preference store reach the disk at the end of every run. A run that
+        // began at the splash found no store before it played: the farm's is the one to check.
+        if (store == nullptr && !world.is_shut_down()) store = SceneSaveStore();
         if (store && !world.is_shut_down()) store->CheckpointLocal();
         world.shutdown();  // the loader's destruction writes the save once more
         unsaved = SaveWriteError(store);

@@ -137,10 +137,11 @@ void JsonBinarySaveSystem::SceneAwake() {
 }
 
 void JsonBinarySaveSystem::SceneUpdate() {
+    CollectWriteResults();
     saveTimer += eng::time::delta_time();
     if (saveTimer > timeBetweenSaves) {
         saveTimer = 0.0f;
-        Write();
+        WriteInBackground();
     }
 }
 
@@ -153,7 +154,12 @@ void JsonBinarySaveSystem::SceneDestroy() {
 // changes of the table wait for the timed write.
 void JsonBinarySaveSystem::SceneLateUpdate() {
     if (changed_ && ProgressCommit::PreferencesChanged()) {
-        Write();
+        // A payment is on disk before the next frame: a kill after the frame that showed it
+        // restarts with it. The preferences follow on the writer thread.
+        if (WriteInBackground()) {
+            files::wait_for_primary_writes();
+            CollectWriteResults();
+        }
     } else {
         ProgressCommit::FlushPreferences();
     }
@@ -165,6 +171,7 @@ std::string JsonBinarySaveSystem::SavePath() { return files::join(eng::persisten
 
 void JsonBinarySaveSystem::Load() {
     loaded_ = true;
+    files::wait_for_background_writes();  // an earlier store's write may still be on its way
     saveDict.Clear();
     std::string path;
     try {
@@ -234,7 +241,7 @@ void JsonBinarySaveSystem::KeepCorruptFileAside(const std::string& path, const s
 
 // The path, the stream and the checksum pair are built in buffers the store keeps, so the
 // periodic save of a running farm allocates nothing once they have grown to the table's size.
-bool JsonBinarySaveSystem::Write() {
+bool JsonBinarySaveSystem::WriteInBackground() {
     ProgressCommit::Stamp(saveDict);
     std::string& path = writePath_;
     path.clear();
@@ -243,33 +250,60 @@ bool JsonBinarySaveSystem::Write() {
         if (!path.empty() && path.back() != '/') path += '/';
         path += FileName;
         if (logOperations) eng::log::info("save JSON:\n" + eng::nrbf::to_readable_json(saveDict.Pairs()));
-        std::vector<std::uint8_t>& bytes = writeBytes_;
         if (useReadableSaves) {
-            const std::string text = eng::nrbf::to_readable_json(saveDict.Pairs());
-            bytes.assign(text.begin(), text.end());
+            writeText_ = eng::nrbf::to_readable_json(saveDict.Pairs());
         } else {
+            std::vector<std::uint8_t>& bytes = writeBytes_;
             writeChecksum_.first.assign(ChecksumKey);
             writeChecksum_.second = Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()));
             eng::nrbf::encode_string_pairs_into(bytes, saveDict.Pairs(), std::span(&writeChecksum_, 1));
+            writeText_.assign(bytes.begin(), bytes.end());
         }
-        if (bytes.size() > MaxFileBytes)
-            throw std::length_error(path + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +
-                                    std::to_string(MaxFileBytes >> 20) + " MiB a save may have");
-        files::write_file_atomic(path, std::span<const std::uint8_t>(bytes));
+        if (writeText_.size() > MaxFileBytes)
+            throw std::length_error(path + " would be " + std::to_string(writeText_.size()) +
+                                    " bytes, more than the " + std::to_string(MaxFileBytes >> 20) +
+                                    " MiB a save may have");
     } catch (const std::exception& e) {
         lastWriteError_ = e.what();
         eng::log::error(std::string("[JsonBinarySaveSystem] Could not write the save: ") + e.what() +
                         "; the previous save is kept");
         return false;
     }
+    // The preferences flushed by `Written` go to the same writer, which puts the save first and
+    // holds them back while the save's writes fail.
+    files::write_in_background(path, writeText_, files::WriteRank::Primary);
     changed_ = false;
-    lastWriteError_.clear();
     ProgressCommit::Written();
-    if (logOperations) eng::log::info("Save with success to " + path + "!");
+    if (logOperations) eng::log::info("Save handed to the writer for " + path);
     return true;
 }
 
+bool JsonBinarySaveSystem::Write() {
+    if (!WriteInBackground()) return false;
+    files::wait_for_background_writes();
+    CollectWriteResults();
+    if (!lastWriteError_.empty()) return false;
+    if (logOperations) eng::log::info("Save with success to " + writePath_ + "!");
+    return true;
+}
+
+void JsonBinarySaveSystem::CollectWriteResults() {
+    if (writePath_.empty()) return;  // nothing written yet
+    const std::size_t n = files::take_background_results(writePath_, writeResults_);
+    for (std::size_t i = 0; i < n; ++i) {
+        const eng::files::WriteResult& r = writeResults_[i];
+        if (r.error.empty()) {
+            lastWriteError_.clear();
+            continue;
+        }
+        lastWriteError_ = r.error;
+        changed_ = true;  // written again by the timer
+        eng::log::error("[JsonBinarySaveSystem] Could not write the save: " + r.error + "; the previous save is kept");
+    }
+}
+
 void JsonBinarySaveSystem::ClearSave() {
+    files::wait_for_background_writes();  // so that no pending write brings the file back
     try {
         const std::string path = SavePath();
         if (files::file_exists(path)) {

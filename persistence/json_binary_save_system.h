@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/background_writer.h"
 #include "persistence/save.h"
 #include "persistence/save_table.h"
 
@@ -72,8 +73,13 @@ public:
 
     /// Replaces the table by the file's content (empty when missing or undecodable).
     void Load();
-    /// Writes the table to the file. False (with an error logged, table kept) when the write failed.
+    /// Writes the table to the file and waits until it is on disk. False (with an error logged,
+    /// table kept) when the write failed.
     bool Write();
+    /// Hands the table to the background writer (`eng::files::write_in_background`) and returns
+    /// at once; a failure is logged when the store next looks (every frame), and the table is then
+    /// written again by the timer. False when the table could not even be encoded.
+    bool WriteInBackground();
     /// The table changed since the last write.
     bool HasChanges() const { return changed_; }
     /// Why the last write failed, or an empty string when it succeeded (or none was made).
@@ -87,6 +93,9 @@ public:
     static void LogSaveFile();
 
 private:
+    /// Takes the background writer's results for the save: logs a failure and marks the table
+    /// unwritten, or clears the last error.
+    void CollectWriteResults();
     void KeepCorruptFileAside(const std::string& path, const std::string& reason);
     /// Stores a value's text; a change marks the table for the end-of-frame write.
     void Store(std::string_view key, std::string_view text);
@@ -96,6 +105,8 @@ private:
     // Kept between writes (see Write).
     std::string writePath_;
     std::vector<std::uint8_t> writeBytes_;
+    std::string writeText_;
+    std::vector<eng::files::WriteResult> writeResults_;
     std::pair<std::string, std::string> writeChecksum_;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_codec.h"
-#include "engine/platform/prefs_writer.h"
+#include "engine/platform/background_writer.h"
 #include "engine/platform/static_registry.h"
 
 namespace eng::prefs {
@@ -30,16 +30,16 @@ struct Store {
     detail::Encoder encoder;      // told of every added, removed or retyped key
     // Kept between flushes, so writing the file again allocates nothing.
     std::string text;
-    std::vector<detail::WriteResult> results;
+    std::vector<files::WriteResult> results;
 };
 
 Store& raw_store() {
     static Store s = [] {
         static_registry::add([] {
             // Pending writes land first, so the next use reads what this state flushed.
-            detail::wait_for_writes();
-            std::vector<detail::WriteResult> dropped;
-            detail::take_write_results(dropped);
+            files::wait_for_background_writes();
+            std::vector<files::WriteResult> dropped;
+            files::take_background_results(raw_store().path, dropped);
             raw_store() = Store{};
         });
         return Store{};
@@ -73,7 +73,7 @@ void move_aside(const std::string& path, const std::string& problem) {
 void load(Store& s) {
     s.loaded = true;
     // A write from an earlier state of the store may still be on its way to this file.
-    detail::wait_for_writes();
+    files::wait_for_background_writes();
     try {
         s.path = files::join(persistent_data_path(), file_name);
     } catch (const files::FileError& e) {
@@ -114,10 +114,9 @@ Store& store() {
 
 // Logs finished write failures (the first of a run of them) and marks the store for a retry.
 void collect_write_results(Store& s) {
-    const std::size_t n = detail::take_write_results(s.results);
+    const std::size_t n = files::take_background_results(s.path, s.results);
     for (std::size_t i = 0; i < n; ++i) {
-        const detail::WriteResult& r = s.results[i];
-        if (r.path != s.path) continue;
+        const files::WriteResult& r = s.results[i];
         s.write_error = r.error;
         if (r.error.empty()) {
             s.write_failing = false;
@@ -246,11 +245,11 @@ void flush() {
         return;
     }
     if (!bad_key.empty()) log::warning("[prefs] key or text of \"" + bad_key + "\" is not valid UTF-8; saved with replacement characters");
-    detail::submit_write(s.path, text);
+    files::write_in_background(s.path, text, files::WriteRank::Secondary);
 }
 
 void wait_until_written() {
-    detail::wait_for_writes();
+    files::wait_for_background_writes();
     collect_write_results(raw_store());
 }
 

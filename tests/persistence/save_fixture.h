@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/data/asset_database.h"
+#include "engine/platform/background_writer.h"
 #include "support/temp_folder.h"
 #include "engine/platform/culture.h"
 #include "engine/platform/data_folder.h"
@@ -67,7 +68,11 @@ protected:
     void Quit() { run->h.shutdown(); }
 
     std::string SavePath() const { return folder.path() + "/SaveGame.json"; }
-    bool SaveExists() const { return eng::files::file_exists(SavePath()); }
+    /// Whether the file is there once the background writer has written what it was handed.
+    bool SaveExists() const {
+        eng::files::wait_for_background_writes();
+        return eng::files::file_exists(SavePath());
+    }
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const {
         std::vector<std::string> names;
         for (const auto& e : std::filesystem::directory_iterator(folder.path()))
