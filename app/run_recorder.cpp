@@ -208,16 +208,17 @@ std::vector<Tarnwick::Upgrades::Upgrade*> RunRecorder::SoldUpgrades() const {
     return sold;
 }
 
+namespace {
+std::uint64_t Packed(eng::Handle h) { return (std::uint64_t{h.generation} << 32) | h.index; }
+}  // namespace
+
 void RunRecorder::WatchHolders() {
-    scratch_.clear();
-    eng::World::current().find_all(scratch_);
+    eng::World& world = eng::World::current();
     // The plates machines put their wool on.
-    std::vector<Tarnwick::Woldkeep::SheepMachine*> machines;
-    eng::World::current().find_all(machines);
-    for (ResourceHolder* h : scratch_) {
-        const bool known = std::any_of(holders_.begin(), holders_.end(),
-                                       [h](const WatchedHolder& w) { return w.holder.get() == h; });
-        if (known) continue;
+    const std::vector<Tarnwick::Woldkeep::SheepMachine*>& machines = world.enabled_components<Tarnwick::Woldkeep::SheepMachine>();
+    // The world keeps the list of holders current: no walk over every object per scan.
+    for (ResourceHolder* h : world.enabled_components<ResourceHolder>()) {
+        if (watched_.contains(Packed(h->handle()))) continue;
         // A fleece growing back on a sheep is no wool produced: it is shorn again later.
         if (h->get_component<Tarnwick::Woldkeep::Sheep>()) continue;
         const bool plate = std::any_of(machines.begin(), machines.end(), [h](auto* m) {
@@ -229,8 +230,13 @@ void RunRecorder::WatchHolders() {
         const eng::Connection c =
             h->OnResourcesAdded.add([this, plate](ResourcePack added) { HandleWoolAdded(added, plate); });
         holders_.push_back({h, c});
+        watched_.insert(Packed(h->handle()));
     }
-    std::erase_if(holders_, [](const WatchedHolder& w) { return !w.holder; });
+    std::erase_if(holders_, [this](const WatchedHolder& w) {
+        if (w.holder) return false;
+        watched_.erase(Packed(w.holder.handle()));
+        return true;
+    });
 }
 
 void RunRecorder::on_late_frame() {

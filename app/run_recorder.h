@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/run_report.h"
@@ -104,7 +105,7 @@ private:
     std::vector<WatchedUpgrade> upgrades_;
     std::vector<WatchedHolder> holders_;
     std::vector<eng::Ref<Tarnwick::Tutorials::Tutorial>> tutorials_;
-    std::vector<Tarnwick::ForgewellFramework::ResourceHolder*> scratch_;
+    std::unordered_set<std::uint64_t> watched_;  // the handles of `holders_`, packed
     std::array<bool, kFirstCount> reached_{};
     bool subscribed_ = false;
     double nextSample_ = 0;

@@ -68,6 +68,9 @@ void FPSCounter::on_frame() {
         fps = 1.0f / dt;
         fpsDisplay = "FPS: " + eng::text::format_custom(fps, "00.0");
     }
+    const float rate = 1.0f / dt;
+    equalRates_ = (equalRates_ > 0 && rate == lastRate_) ? equalRates_ + 1 : 1;
+    lastRate_ = rate;
     // A ring of the last `limitForAverage` rates: no allocation once it is full.
     const std::size_t limit = static_cast<std::size_t>(std::max(limitForAverage, 0));
     if (allFrameTimes.size() > limit) {  // the limit was lowered: keep the newest, oldest first
@@ -86,15 +89,20 @@ void FPSCounter::on_frame() {
             oldestFrame = 0;
         }
         allFrameTimes.reserve(limit);
-        allFrameTimes.push_back(1.0f / dt);
+        allFrameTimes.push_back(rate);
     } else {
-        allFrameTimes[oldestFrame] = 1.0f / dt;
+        allFrameTimes[oldestFrame] = rate;
         oldestFrame = (oldestFrame + 1) % allFrameTimes.size();
     }
     // Oldest first, as the rates came: from the ring's start to its end, then the wrapped part.
-    sum = 0;
-    for (std::size_t i = oldestFrame; i < allFrameTimes.size(); ++i) sum += allFrameTimes[i];
-    for (std::size_t i = 0; i < oldestFrame; ++i) sum += allFrameTimes[i];
+    // When every rate in the ring, now and at the last sum, is this one (a steady frame time),
+    // the sum of the same values in the same order is the same: it is not added up again.
+    if (equalRates_ <= allFrameTimes.size() || allFrameTimes.size() != summedSize_) {
+        sum = 0;
+        for (std::size_t i = oldestFrame; i < allFrameTimes.size(); ++i) sum += allFrameTimes[i];
+        for (std::size_t i = 0; i < oldestFrame; ++i) sum += allFrameTimes[i];
+        summedSize_ = allFrameTimes.size();
+    }
     average = allFrameTimes.empty() ? 0.0f : sum / static_cast<float>(allFrameTimes.size());
     // The texts change with the display interval: formatting them every frame would allocate.
     if (lastFpsUpdate == now) averageDisplay = "AVG: " + eng::text::format_custom(average, "00.0");

@@ -51,6 +51,12 @@ class FPSCounter : public eng::Component {
     void on_frame() override;
     void on_late_frame() override;
     void on_destroy() override;
+
+private:
+    // How many rates in a row, up to the last one, were `lastRate_`; the ring's size at the last sum.
+    std::size_t equalRates_ = 0;
+    float lastRate_ = 0;
+    std::size_t summedSize_ = 0;
 };
 
 }  // namespace Tarnwick::Utils::FPS

@@ -120,10 +120,6 @@ private:
     /// The arrow points at a pile: carried wool is kept rather than delivered.
     bool guideHold_ = false;
     bool dogLeft_ = false;
-    // Search results, kept so that looking again every frame allocates nothing.
-    mutable std::vector<Tarnwick::Woldkeep::PathArrow*> foundArrows_;
-    std::vector<Tarnwick::Woldkeep::ClientFocusedCamera*> foundCameras_;
-    std::vector<Tarnwick::Woldkeep::PlayerControlChanger*> foundChangers_;
 };
 
 }  // namespace app::autoplay

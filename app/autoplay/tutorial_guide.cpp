@@ -35,10 +35,8 @@ constexpr float kDogWalkOut = 4.5f;
 }  // namespace
 
 const eng::SceneObject* AutoplayBot::ArrowTip(glm::vec3& tip) const {
-    std::vector<Tarnwick::Woldkeep::PathArrow*>& arrows = foundArrows_;  // kept: no allocation per decision
-    arrows.clear();
-    eng::World::current().find_all(arrows);
-    for (Tarnwick::Woldkeep::PathArrow* arrow : arrows) {
+    // The world keeps these lists current: no walk over the objects per decision.
+    for (Tarnwick::Woldkeep::PathArrow* arrow : eng::World::current().enabled_components<Tarnwick::Woldkeep::PathArrow>()) {
         eng::fx::LineRenderer* line = arrow->lineRenderer.get();
         if (line == nullptr || !line->is_visible() || !arrow->is_active_and_enabled()) continue;
         tip = arrow->overrideTarget ? arrow->overrideTarget->transform().position() : arrow->myTarget;
@@ -48,10 +46,8 @@ const eng::SceneObject* AutoplayBot::ArrowTip(glm::vec3& tip) const {
 }
 
 bool AutoplayBot::Watch() {
-    std::vector<Tarnwick::Woldkeep::ClientFocusedCamera*>& cameras = foundCameras_;
-    cameras.clear();
-    eng::World::current().find_all(cameras);
-    for (Tarnwick::Woldkeep::ClientFocusedCamera* c : cameras) {
+    for (Tarnwick::Woldkeep::ClientFocusedCamera* c :
+         eng::World::current().enabled_components<Tarnwick::Woldkeep::ClientFocusedCamera>()) {
         eng::camera::VirtualCamera* cam = c->virtualCamera.get();
         if (cam == nullptr || !cam->is_live() || cam->priority <= 10) continue;
         if (task_ != Task::Watch)
@@ -64,10 +60,7 @@ bool AutoplayBot::Watch() {
 }
 
 bool AutoplayBot::GuideDog() {
-    std::vector<PlayerControlChanger*>& changers = foundChangers_;
-    changers.clear();
-    eng::World::current().find_all(changers);
-    for (PlayerControlChanger* changer : changers) {
+    for (PlayerControlChanger* changer : eng::World::current().enabled_components<PlayerControlChanger>()) {
         auto* dog = changer->dogControl.get();
         eng::Collider* house = VolumeOf(changer->trigger.get());
         if (dog == nullptr || house == nullptr || !dog->is_active_and_enabled()) continue;
@@ -102,9 +95,7 @@ bool AutoplayBot::StartGuide() {
     arrowShown_ = ArrowTip(tip) != nullptr;
     if (!arrowShown_) return false;
     // The kennel.
-    std::vector<PlayerControlChanger*> changers;
-    eng::World::current().find_all(changers);
-    for (PlayerControlChanger* changer : changers)
+    for (PlayerControlChanger* changer : eng::World::current().enabled_components<PlayerControlChanger>())
         if (eng::Collider* v = VolumeOf(changer->trigger.get()); v != nullptr && StandsIn(*v, tip))
             return StandIn(changer, v);
     // The treadmill: run until the machine's energy is full.

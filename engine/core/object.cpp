@@ -7,13 +7,10 @@
 namespace eng {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using detail::ObjectSlot;
 
 struct Table {
-    std::vector<Slot> slots{Slot{}};  // slot 0 is never used: a zero handle is always stale
+    std::vector<ObjectSlot> slots{ObjectSlot{}};  // slot 0 is never used: a zero handle is always stale
     std::vector<std::uint32_t> free;
 };
 
@@ -22,7 +19,14 @@ Table& table() {
     return t;
 }
 
+void publish(const Table& t) {
+    detail::object_slots.data = t.slots.data();
+    detail::object_slots.size = static_cast<std::uint32_t>(t.slots.size());
+}
+
 }  // namespace
+
+detail::ObjectSlots detail::object_slots;
 
 Object::Object() {
     Table& t = table();
@@ -33,6 +37,7 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back({});
+        publish(t);
     }
     t.slots[index].object = this;
     handle_ = {index, t.slots[index].generation};
@@ -40,7 +45,7 @@ Object::Object() {
 
 Object::~Object() {
     Table& t = table();
-    Slot& s = t.slots[handle_.index];
+    ObjectSlot& s = t.slots[handle_.index];
     s.object = nullptr;
     if (++s.generation == 0) s.generation = 1;
     t.free.push_back(handle_.index);
@@ -58,13 +63,5 @@ std::string Object::describe() const {
     return name() + " (" + (info ? info->short_name : std::string("Object")) + ")";
 }
 
-Object* detail::resolve(Handle h) {
-    const Table& t = table();
-    if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[h.index];
-    return s.generation == h.generation ? s.object : nullptr;
-}
-
-bool is_alive(const Object* o) { return o && detail::resolve(o->handle()) == o; }
 
 }  // namespace eng

@@ -45,12 +45,29 @@ private:
 };
 
 namespace detail {
+/// A slot of the object table: its object and the generation a live handle to it carries.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+/// The table's slots as the table last laid them out. Handles are resolved many times a frame, so
+/// this view is a constant-initialised global read inline, without a call or a guard.
+struct ObjectSlots {
+    const ObjectSlot* data = nullptr;
+    std::uint32_t size = 0;
+};
+extern ObjectSlots object_slots;
+
 /// The live object in a slot, or nullptr when the handle's generation is stale.
-Object* resolve(Handle h);
+inline Object* resolve(Handle h) {
+    if (h.index == 0 || h.index >= object_slots.size) return nullptr;
+    const ObjectSlot& s = object_slots.data[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+}
 }  // namespace detail
 
 /// True when `o` is not null and has not been destroyed.
-bool is_alive(const Object* o);
+inline bool is_alive(const Object* o) { return o && detail::resolve(o->handle()) == o; }
 
 /// Weak handle to an engine object. False when unset or when the target was destroyed (destruction
 /// is deferred to the end of the frame, so a handle stays true until then). Equality compares

@@ -31,6 +31,7 @@ World::~World() {
     shutdown();
     routines_.reset();
     systems_ordered_.clear();
+    systems_by_key_.clear();
     systems_.clear();
     time::set_running_clock(nullptr);
     g_current = nullptr;

@@ -147,20 +147,22 @@ public:
     const std::vector<SceneObject*>& objects() const { return objects_; }
 
     // Systems.
+    // Looked up many times a frame: by the class's dense lookup key, not by comparing type names.
     template <class S>
     S& system() {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S&>(*e.system);
+        const std::uint32_t key = types::lookup_key<S>();
+        if (key < systems_by_key_.size() && systems_by_key_[key] != nullptr) return static_cast<S&>(*systems_by_key_[key]);
         auto s = std::make_unique<S>();
         S& ref = *s;
         add_system(std::type_index(typeid(S)), std::move(s));
+        if (key >= systems_by_key_.size()) systems_by_key_.resize(key + 1, nullptr);
+        systems_by_key_[key] = &ref;
         return ref;
     }
     template <class S>
     S* find_system() const {
-        for (auto& e : systems_)
-            if (e.type == std::type_index(typeid(S))) return static_cast<S*>(e.system.get());
-        return nullptr;
+        const std::uint32_t key = types::lookup_key<S>();
+        return key < systems_by_key_.size() ? static_cast<S*>(systems_by_key_[key]) : nullptr;
     }
 
     // Running.
@@ -237,6 +239,7 @@ private:
     bool processing_destroys_ = false;
     std::vector<SystemEntry> systems_;
     std::vector<System*> systems_ordered_;
+    std::vector<System*> systems_by_key_;  // by lookup key; null where none was made
     SceneLoader scene_loader_;
     std::unique_ptr<SceneRequest> pending_load_;
     std::uint64_t next_creation_index_ = 1;
