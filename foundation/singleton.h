@@ -18,7 +18,6 @@
 #include "engine/core/object.h"
 #include "engine/core/world.h"
 #include "engine/platform/static_registry.h"
-#include "engine/time/clock.h"
 
 namespace Tarnwick::detail {
 
@@ -32,9 +31,8 @@ public:
     /// The cached instance of T; unset (or destroyed) means "search again".
     inline static eng::Ref<T> instance;
     struct Miss {
-        const eng::World* world = nullptr;
-        std::uint64_t frame = 0;
-        std::size_t objects = 0;
+        std::uint64_t world = 0;        // the world's serial
+        std::uint64_t activations = 0;  // its activation count at the search
         bool operator==(const Miss&) const = default;
     };
     inline static Miss lastMiss;
@@ -47,13 +45,13 @@ public:
         if (T* cached = instance.get()) return cached;
         eng::World* world = eng::World::current_or_null();
         if (world == nullptr) return nullptr;
-        // A search that found nothing is not repeated within the same frame of the same world
-        // while no object was added: a singleton that is not loaded (yet) would otherwise cost a
-        // walk over every object at each of its callers' lookups, every frame.
-        const Miss now{world, eng::time::has_running_clock() ? eng::time::frame_count() : 0, world->objects().size()};
+        // A search that found nothing is not repeated until an object becomes active or gains a
+        // component: a singleton that is not loaded (yet) would otherwise cost a walk over every
+        // object at each of its callers' lookups, every frame.
+        const Miss now{world->serial(), world->activation_count()};
         if (lastMiss == now) return nullptr;
         instance = world->template find_first<T>();
-        if (instance.get() == nullptr) lastMiss = now;
+        lastMiss = instance.get() == nullptr ? now : Miss{};
         return instance.get();
     }
 

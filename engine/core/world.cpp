@@ -18,6 +18,8 @@ int creation_order_of(const Component* c) {
 }  // namespace
 
 World::World() {
+    static std::uint64_t worlds = 0;
+    serial_ = ++worlds;
     if (g_current) throw std::logic_error("a World already exists; destroy it before making another");
     g_current = this;
     time::set_running_clock(&clock_);
@@ -152,6 +154,7 @@ void World::activate(const std::vector<SceneObject*>& activated) {
 void World::activate(const std::vector<SceneObject*>& activated, std::vector<Component*>& batch) {
     batch.clear();
     if (activated.empty()) return;
+    ++activations_;
     for (SceneObject* o : activated)
         for (auto& c : o->components_)
             if (!c->pending_destroy_) batch.push_back(c.get());
@@ -199,6 +202,7 @@ void World::run_creation_batch(std::vector<Component*>& batch) {
 
 void World::on_component_attached(Component& c) {
     if (!c.object_->live_ || !c.object_->active_in_hierarchy_) return;
+    ++activations_;
     std::vector<Component*> batch{&c};
     run_creation_batch(batch);
 }

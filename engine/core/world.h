@@ -142,6 +142,11 @@ public:
         }
         return static_cast<detail::TypedEnabledList<T>&>(*list).items;
     }
+    /// Changes whenever an object becomes active in hierarchy or a component is added to an
+    /// active object: while it stands, a `find_first` that found nothing finds nothing again.
+    std::uint64_t activation_count() const { return activations_; }
+    /// Tells worlds apart, also one made where an earlier one stood.
+    std::uint64_t serial() const { return serial_; }
     SceneObject* find_with_tag(std::string_view tag) const;
     SceneObject* find_by_name(std::string_view name) const;
     const std::vector<SceneObject*>& objects() const { return objects_; }
@@ -243,6 +248,8 @@ private:
     SceneLoader scene_loader_;
     std::unique_ptr<SceneRequest> pending_load_;
     std::uint64_t next_creation_index_ = 1;
+    std::uint64_t activations_ = 0;
+    std::uint64_t serial_ = 0;
     bool shut_down_ = false;
     std::vector<std::unique_ptr<detail::EnabledList>> enabled_lists_;  // by lookup key
     std::vector<detail::EnabledList*> tracked_lists_;

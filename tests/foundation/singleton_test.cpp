@@ -64,6 +64,23 @@ TYPED_TEST(EverySingletonBase, DestroyedInstanceIsSearchedAgain) {
     EXPECT_EQ(TypeParam::Instance(), &next);
 }
 
+// A lookup that found nothing is remembered, but only until something could be found: an object
+// switched on or given the component, in the same frame, is found at once.
+TEST_F(Singletons, AMissedLookupFindsWhatIsSwitchedOnOrAddedInTheSameFrame) {
+    auto& hidden = world().create_object("Hidden");
+    hidden.set_active(false);
+    auto& u = hidden.add_component<Utility>();
+    EXPECT_EQ(Utility::Instance(), nullptr);
+    EXPECT_EQ(Utility::Instance(), nullptr);  // remembered
+    hidden.set_active(true);
+    EXPECT_EQ(Utility::Instance(), &u);
+
+    auto& bare = world().create_object("Bare");
+    EXPECT_EQ(LevelThing::Instance(), nullptr);
+    auto& added = bare.add_component<LevelThing>();
+    EXPECT_EQ(LevelThing::Instance(), &added);
+}
+
 TEST_F(Singletons, OnlyTheSurvivorRunsItsOwnCreationWork) {
     auto& first = world().create_object("A").add_component<Framework>();
     auto& second = world().create_object("B").add_component<Framework>();
