@@ -31,7 +31,7 @@ void DebugConsole::on_frame() {
     auto& c = eng::ui::debug::console();
     c.fps = FPS::FPSCounter::CurrentFPS();
     c.average_fps = FPS::FPSCounter::AverageFPS();
-    const auto key = eng::input::key_from_name(toggleKey);
+    const auto key = key_.get(toggleKey);
     if (key && eng::input::keyboard().went_down(*key)) ToggleConsole();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/input/key.h"
 
 namespace Tarnwick::Utils {
 
@@ -25,6 +26,7 @@ class DebugConsole : public eng::Component {
 
   private:
     std::uint64_t listener_ = 0;
+    eng::input::NamedKey key_;
 };
 
 }  // namespace Tarnwick::Utils

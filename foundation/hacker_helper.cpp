@@ -61,9 +61,10 @@ void HackerHelper::on_create() {
 void HackerHelper::on_frame() {
     if (!CheatsEnabled()) return;
     const eng::input::Keyboard& keyboard = eng::input::keyboard();
-    for (const HackKeyMapping& m : hackKeyMappings) {
-        const auto key = eng::input::key_from_name(m.InputKeyCode);
-        if (key && keyboard.went_down(*key)) Trigger(m.hack);
+    if (keys_.size() != hackKeyMappings.size()) keys_.resize(hackKeyMappings.size());
+    for (std::size_t i = 0; i < hackKeyMappings.size(); ++i) {
+        const auto key = keys_[i].get(hackKeyMappings[i].InputKeyCode);
+        if (key && keyboard.went_down(*key)) Trigger(hackKeyMappings[i].hack);
     }
 }
 

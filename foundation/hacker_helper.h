@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/event/event.h"
+#include "engine/input/key.h"
 
 namespace Tarnwick::Hacks {
 
@@ -47,6 +48,9 @@ class HackerHelper : public eng::Component {
     void on_create() override;
     void on_frame() override;
     void on_destroy() override;
+
+  private:
+    std::vector<eng::input::NamedKey> keys_;  // one per mapping
 };
 
 }  // namespace Tarnwick::Hacks

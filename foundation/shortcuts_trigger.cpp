@@ -20,9 +20,10 @@ void ShortcutsTrigger::on_create() {
 void ShortcutsTrigger::on_frame() {
     if (!Hacks::CheatsEnabled()) return;
     const eng::input::Keyboard& keyboard = eng::input::keyboard();
-    for (ShorcutEvent& e : shorcutEvents) {
-        const auto key = eng::input::key_from_name(e.keyshorcut);
-        if (key && keyboard.went_down(*key)) e.desiredEvent.invoke();
+    if (keys_.size() != shorcutEvents.size()) keys_.resize(shorcutEvents.size());
+    for (std::size_t i = 0; i < shorcutEvents.size(); ++i) {
+        const auto key = keys_[i].get(shorcutEvents[i].keyshorcut);
+        if (key && keyboard.went_down(*key)) shorcutEvents[i].desiredEvent.invoke();
     }
 }
 

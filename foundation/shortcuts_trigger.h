@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/event/bound_event.h"
+#include "engine/input/key.h"
 
 namespace Tarnwick::ForgewellFramework {
 
@@ -34,6 +35,9 @@ class ShortcutsTrigger : public eng::Component {
 
     void on_create() override;
     void on_frame() override;
+
+  private:
+    std::vector<eng::input::NamedKey> keys_;  // one per entry
 };
 
 }  // namespace Tarnwick::ForgewellFramework

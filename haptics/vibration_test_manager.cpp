@@ -105,7 +105,7 @@ void VibrationTestManager::ShowValues() {
 
 void VibrationTestManager::on_frame() {
     if (!toggleKey.empty() && panel && Tarnwick::Hacks::CheatsEnabled()) {
-        const auto key = eng::input::key_from_name(toggleKey);
+        const auto key = key_.get(toggleKey);
         if (key && eng::input::keyboard().went_down(*key)) panel->set_active(!panel->active_self());
     }
     if (dirty_) ShowValues();

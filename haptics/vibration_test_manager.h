@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
+#include "engine/input/key.h"
 #include "haptics/vibration_data.h"
 
 namespace eng::ui {
@@ -57,6 +58,7 @@ class VibrationTestManager : public eng::Component {
     void ReadControls();
     void ShowValues();
     bool dirty_ = true;
+    eng::input::NamedKey key_;
 };
 
 }  // namespace TarnHaptics

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace eng::input {
@@ -26,5 +27,24 @@ std::string_view key_name(Key key);
 
 /// The key with that control name (exact spelling of `key_name`), or nothing.
 std::optional<Key> key_from_name(std::string_view name);
+
+/// A key named by text that is read every frame: the name is looked up again only when the text
+/// changes.
+class NamedKey {
+public:
+    std::optional<Key> get(std::string_view name) {
+        if (!looked_up_ || name != name_) {
+            name_.assign(name);
+            key_ = key_from_name(name);
+            looked_up_ = true;
+        }
+        return key_;
+    }
+
+private:
+    std::string name_;
+    std::optional<Key> key_;
+    bool looked_up_ = false;
+};
 
 }  // namespace eng::input
