@@ -1,7 +1,8 @@
 #pragma once
 /// One flight of a transaction's visual object: a straight move to a (possibly moving) target while
-/// the first child hops along a curve or by its animation. Added for one flight; it removes itself
-/// when its object is deactivated, so a pooled object gets a fresh one next time.
+/// the first child hops along a curve or by its animation. Added to an object for its first flight
+/// and kept: when the object is deactivated (back to its pool) the flight stops, and the next
+/// flight of the object starts it again (so a steady stream of coins adds no components).
 #include <functional>
 #include <string>
 
@@ -28,6 +29,12 @@ public:
                                            eng::AnimationCurve curve, Callback callBack);
 
     void on_disable() override;
+
+private:
+    /// The hop of the flight along the component's own copy of the curve (kept between flights).
+    static eng::Routine LocalMoveAlong(eng::Ref<eng::SceneObject> obj, glm::vec3 direction, float time,
+                                       const eng::AnimationCurve* curve);
+    eng::AnimationCurve curve_;
 };
 
 }  // namespace Tarnwick::Bank::Effects
