@@ -8,6 +8,7 @@
 #include "economy/currency.h"
 #include "engine/data/fields.h"
 #include "engine/data/instantiate.h"
+#include "engine/platform/block_pool.h"
 #include "engine/platform/log.h"
 #include "engine/platform/static_registry.h"
 #include "foundation/pool_manager.h"
@@ -124,7 +125,10 @@ eng::Routine VisualTransactionVariation::TickRoutine(int value, float duration, 
         if (value < 0 && step + amountSoFar < value) step = value - amountSoFar;
         if (step == 0) co_return;
         std::shared_ptr<Reservation> reservation;
-        if (step < 0) reservation = std::make_shared<Reservation>(reservedCurrency, -step, inFlight_);
+        // From the block pool: a spend reserves its amount on every tick of a steady farm.
+        if (step < 0)
+            reservation = std::allocate_shared<Reservation>(eng::BlockAllocator<Reservation>{}, reservedCurrency, -step,
+                                                            inFlight_);
         CreateVisualEffect([self, step, quantity, reservation, gain, spend] {
             if (reservation) reservation->Release();
             if (step > 0) {
