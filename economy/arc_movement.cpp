@@ -15,10 +15,15 @@ void ArcMovement::StartMovement(glm::vec3 origin, const eng::AnimationCurve& cur
                                 const std::string& animationBool) {
     transform().set_position(origin);
     eng::Ref<eng::SceneObject> self(&scene_object());
+    landing_ = std::move(callback);  // kept on the component, so the routine's capture stays small
     start_routine(Utils::GenericCoroutines::MoveToCoroutine(
         &transform(), moveDuration, target != nullptr ? &target->transform() : nullptr, offset,
-        [self, callback = std::move(callback)] {
-            if (callback) callback();
+        [self, arc = eng::Ref<ArcMovement>(this)] {
+            if (ArcMovement* a = arc.get()) {
+                Callback landing = std::move(a->landing_);
+                a->landing_ = nullptr;
+                if (landing) landing();
+            }
             if (self) self->set_active(false);
         }));
     if (transform().child_count() == 0) return;
@@ -66,7 +71,10 @@ eng::Routine ArcMovement::LocalMoveAlong(eng::Ref<eng::SceneObject> obj, glm::ve
 
 // The object went back to its pool (its routines are stopped with it); a component disabled on
 // its own stops its flight too.
-void ArcMovement::on_disable() { stop_all_routines(); }
+void ArcMovement::on_disable() {
+    stop_all_routines();
+    landing_ = nullptr;  // a flight that did not land applies nothing (a spend's reservation ends)
+}
 
 }  // namespace Tarnwick::Bank::Effects
 

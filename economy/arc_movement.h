@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/math/animation_curve.h"
@@ -18,7 +19,7 @@ namespace Tarnwick::Bank::Effects {
 
 class ArcMovement : public eng::Component {
 public:
-    using Callback = std::function<void()>;
+    using Callback = eng::InlineCallback;
 
     void StartMovement(glm::vec3 origin, const eng::AnimationCurve& curve, eng::SceneObject* target, glm::vec3 offset,
                        float moveDuration, Callback callback, const std::string& animationBool);
@@ -35,6 +36,8 @@ private:
     static eng::Routine LocalMoveAlong(eng::Ref<eng::SceneObject> obj, glm::vec3 direction, float time,
                                        const eng::AnimationCurve* curve);
     eng::AnimationCurve curve_;
+    /// The flight's landing, run when the object reaches the target (dropped if the flight stops).
+    Callback landing_;
 };
 
 }  // namespace Tarnwick::Bank::Effects
