@@ -149,6 +149,43 @@ void KPIManager::SetFlag(const std::string& logKey, bool isPersistent) {
         nonPersistentFlags[key] = 1;
 }
 
+PreparedFlag KPIManager::PrepareFlag(std::string_view logKey, bool isPersistent) const {
+    PreparedFlag flag;
+    flag.key.assign(uniqueLogPrefix).append(logKey);
+    flag.persistent = isPersistent;
+    if (isPersistent) {
+        flag.spare = flag.key;
+    } else {
+        std::map<std::string, int> made;
+        made.emplace(flag.key, 1);
+        flag.node = made.extract(made.begin());
+    }
+    return flag;
+}
+
+bool KPIManager::HasFlag(const PreparedFlag& flag) const {
+    if (flag.persistent) return SaveSystem::Save::HasKey(flag.key);
+    return nonPersistentFlags.contains(flag.key);
+}
+
+void KPIManager::SetFlag(PreparedFlag& flag) {
+    if (flag.persistent) {
+        if (flag.spare.empty()) {
+            SaveSystem::Save::SetInt(flag.key, 1);  // set before (the store lost it since): a new copy
+        } else {
+            SaveSystem::Save::SetIntTakingKey(std::move(flag.spare), 1);
+            flag.spare.clear();
+        }
+        return;
+    }
+    if (flag.node.empty()) {
+        nonPersistentFlags[flag.key] = 1;
+        return;
+    }
+    auto result = nonPersistentFlags.insert(std::move(flag.node));
+    result.position->second = 1;
+}
+
 bool KPIManager::HasSDKImplemetation() {
     if (KPIManager* m = Instance())
         for (const SDKEntry& e : m->SDKImplementations)

@@ -6,9 +6,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analytics/kpi_types.h"
+#include "analytics/prepared_flag.h"
 #include "engine/core/object.h"
 #include "engine/platform/app_info.h"
 #include "engine/routine/routine.h"
@@ -48,6 +50,12 @@ class KPIManager : public Utils::Singleton<KPIManager> {
 
     bool HasFlag(const std::string& logKey, bool isPersistent) const;
     void SetFlag(const std::string& logKey, bool isPersistent);
+
+    /// A flag made ahead (see analytics/prepared_flag.h); the two below answer and set it as the
+    /// two above do its name.
+    PreparedFlag PrepareFlag(std::string_view logKey, bool isPersistent) const;
+    bool HasFlag(const PreparedFlag& flag) const;
+    void SetFlag(PreparedFlag& flag);
     /// Whether any configured entry of the instance has a back end (an error line when none has).
     static bool HasSDKImplemetation();
 

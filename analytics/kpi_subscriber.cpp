@@ -84,6 +84,7 @@ void TarnwickKPISubscriber::SubscribeToEvents(KPIManager& m) {
     SetLastDayPlayed(today);
     GameLaunched();
     manager = &m;
+    PrepareMilestones();
     switch (developingStage) {
         case DevelopingStage::CPI:
             SubscribeToEventsCPI(m);
@@ -135,19 +136,53 @@ void TarnwickKPISubscriber::SavePlayTime() {
     Milestone(sessionTime / 60, "SessionTimeReached", false, "SessionPlayTimeMilestoneReached");
 }
 
-// Asked once a minute of play for each kind: the key is built in a kept buffer, so a milestone
-// already reported costs no allocation.
+void TarnwickKPISubscriber::PrepareMilestones(MilestoneFlags& kind, KPIManager& m, std::string_view prefix,
+                                              bool persistent) {
+    const MilestoneFormatter* formatter = playTimeFormatter.get();
+    if (kind.manager == &m && kind.formatter == formatter) return;
+    kind.manager = &m;
+    kind.formatter = formatter;
+    kind.buckets.clear();
+    kind.flags.clear();
+    if (formatter == nullptr) return;
+    for (std::size_t i = 0; i < formatter->Thresholds.size(); ++i) {
+        kind.buckets.push_back(formatter->BucketText(static_cast<int>(i)));
+        std::string name(prefix);
+        name.append(":").append(kind.buckets.back());
+        kind.flags.push_back(m.PrepareFlag(name, persistent));
+    }
+}
+
+void TarnwickKPISubscriber::PrepareMilestones() {
+    if (KPIManager* m = Manager()) {
+        PrepareMilestones(totalMilestones_, *m, "PlaytimeReached", true);
+        PrepareMilestones(sessionMilestones_, *m, "SessionTimeReached", false);
+    }
+}
+
+// Asked once a minute of play for each kind. The flags of the formatter's buckets are made when
+// the subscriber starts, so neither a milestone already reported nor a new one allocates.
 void TarnwickKPISubscriber::Milestone(int minutes, std::string_view prefix, bool persistent, std::string_view text) {
     KPIManager* m = Manager();
     const MilestoneFormatter* formatter = playTimeFormatter.get();
     if (m == nullptr || formatter == nullptr) return;
     const float value = static_cast<float>(minutes);
     if (!formatter->HasReachedMilestone(value)) return;
-    const std::string bucket = formatter->Format(value);
-    std::string& key = milestoneKey_;
-    key.assign(prefix).append(":").append(bucket);
-    if (m->HasFlag(key, persistent)) return;
-    m->SetFlag(key, persistent);
+    MilestoneFlags& kind = persistent ? totalMilestones_ : sessionMilestones_;
+    PrepareMilestones(kind, *m, prefix, persistent);
+    const int at = formatter->BucketOf(value);
+    PreparedFlag* flag = at >= 0 && static_cast<std::size_t>(at) < kind.flags.size() ? &kind.flags[at] : nullptr;
+    if (flag == nullptr) milestoneBucket_ = formatter->Format(value);
+    const std::string& bucket = flag != nullptr ? kind.buckets[static_cast<std::size_t>(at)] : milestoneBucket_;
+    if (flag != nullptr) {
+        if (m->HasFlag(*flag)) return;
+        m->SetFlag(*flag);
+    } else {
+        std::string& key = milestoneKey_;
+        key.assign(prefix).append(":").append(bucket);
+        if (m->HasFlag(key, persistent)) return;
+        m->SetFlag(key, persistent);
+    }
     // The event names' parts go into a kept list of kept strings.
     std::vector<std::string>& parts = milestoneParts_;
     auto name = [&parts](std::initializer_list<std::string_view> words) -> const std::vector<std::string>& {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analytics/kpi_types.h"
+#include "analytics/prepared_flag.h"
 #include "engine/core/data_asset.h"
 #include "engine/core/object.h"
 #include "persistence/persistent_values.h"
@@ -105,7 +106,20 @@ class TarnwickKPISubscriber : public KPISubscriber {
 
   private:
     void Milestone(int minutes, std::string_view prefix, bool persistent, std::string_view text);
+    /// The flags of one kind of milestone, one per bucket of the play-time formatter, made when
+    /// the subscriber starts so that a milestone first reached later allocates nothing.
+    struct MilestoneFlags {
+        const KPIManager* manager = nullptr;
+        const MilestoneFormatter* formatter = nullptr;
+        std::vector<std::string> buckets;
+        std::vector<PreparedFlag> flags;  // by bucket
+    };
+    void PrepareMilestones(MilestoneFlags& kind, KPIManager& m, std::string_view prefix, bool persistent);
+    void PrepareMilestones();
+    MilestoneFlags totalMilestones_;            // "PlaytimeReached", kept in the save
+    MilestoneFlags sessionMilestones_;          // "SessionTimeReached", for this run
     std::string milestoneKey_;                  // Milestone's key, kept between calls
+    std::string milestoneBucket_;               // and its bucket's text
     std::vector<std::string> milestoneParts_;   // and its events' name parts
     void WatchFrameRate(float dt);
     void AdOffer(const std::string& name, const std::string& placement);

@@ -26,6 +26,11 @@ class MilestoneFormatter : public eng::DataAsset {
     /// The bucket's text, the last threshold with `Suffix` and `ThresholdCeilBrokeSufix` past the
     /// end, or "NoFormatedString" below the first threshold.
     std::string Format(float value) const;
+    /// The bucket `value` falls in: the index of its lower threshold (the last one past the end),
+    /// or -1 below the first threshold. `Format(value)` is `BucketText(BucketOf(value))`.
+    int BucketOf(float value) const;
+    /// The text of bucket `index` (as from `BucketOf`); "NoFormatedString" for any other index.
+    std::string BucketText(int index) const;
     /// Logs "Input: {input}\nOutput: {Format(input)}".
     void TestInput() const;
 };

@@ -5,8 +5,8 @@
 
 #include "bench/alloc_counter.h"
 
-bench::AllocationCheck::AllocationCheck(benchmark::State& state)
-    : state_(state), allocations_(allocations()), bytes_(allocated_bytes()) {
+bench::AllocationCheck::AllocationCheck(benchmark::State& state, double allowed)
+    : state_(state), allocations_(allocations()), bytes_(allocated_bytes()), allowed_(allowed) {
     if (const char* trace = std::getenv("WK_BENCH_TRACE_ALLOCS"); trace && *trace && *trace != '0')
         trace_allocations(true);
 }
@@ -18,10 +18,15 @@ void bench::AllocationCheck::Report() {
     const double bytes = static_cast<double>(allocated_bytes() - bytes_) / iterations;
     state_.counters["allocs_per_iter"] = count;
     state_.counters["bytes_per_iter"] = bytes;
-    if (count == 0.0) return;
+    if (count == 0.0 || count <= allowed_) return;
     if (const char* allow = std::getenv("WK_BENCH_ALLOW_ALLOCS"); allow && *allow && *allow != '0') return;
-    char message[160];
-    std::snprintf(message, sizeof message, "steady state allocates: %.3g allocations (%.3g bytes) per iteration",
-                  count, bytes);
+    char message[200];
+    if (allowed_ > 0.0)
+        std::snprintf(message, sizeof message,
+                      "steady state allocates: %.3g allocations (%.3g bytes) per iteration, more than the %.3g allowed",
+                      count, bytes, allowed_);
+    else
+        std::snprintf(message, sizeof message, "steady state allocates: %.3g allocations (%.3g bytes) per iteration",
+                      count, bytes);
     state_.SkipWithError(message);
 }

@@ -41,10 +41,11 @@ auto NPCSpawner::FindConsumer(const ResourceHolder* holder) -> decltype(consumer
 
 auto NPCSpawner::InstantiateCharacter(NPCVariation* kind, std::string_view variationField, std::string_view role)
     -> Spawned {
-    const std::string who = std::string(LogTag()) + scene_object().name();
+    // The log's name of this spawner, made only for an error (spawning happens in steady frames).
+    auto who = [this] { return std::string(LogTag()) + scene_object().name(); };
     const eng::SceneObject* characterTemplate = kind ? kind->CharacterTemplate() : nullptr;
     if (characterTemplate == nullptr) {
-        eng::log::error(who +
+        eng::log::error(who() +
                         (kind ? ": " + std::string(role) + " variation " + kind->name() + " has no characterTemplate"
                               : ": the variation names no " + std::string(variationField)) +
                         "; no " + std::string(role) + " spawned");
@@ -53,7 +54,7 @@ auto NPCSpawner::InstantiateCharacter(NPCVariation* kind, std::string_view varia
     eng::SceneObject& instance = eng::instantiate(*characterTemplate, &transform());
     auto* control = instance.get_component<CharacterControl>();
     if (control == nullptr) {
-        eng::log::error(who + ": template " + characterTemplate->name() + " has no CharacterControl; the copy is removed");
+        eng::log::error(who() + ": template " + characterTemplate->name() + " has no CharacterControl; the copy is removed");
         eng::World::current().destroy(instance);
         return {};
     }
@@ -64,15 +65,15 @@ auto NPCSpawner::InstantiateCharacter(NPCVariation* kind, std::string_view varia
 ResourceHolder* NPCSpawner::SetUpSpawned(const Spawned& spawned, std::string_view role, std::string_view withoutHolder) {
     eng::SceneObject* object = spawned.object.get();
     if (object == nullptr || !spawned.control) return nullptr;
-    const std::string who = std::string(LogTag()) + scene_object().name() + ": " + std::string(role) + " " + object->name();
+    auto who = [&] { return std::string(LogTag()) + scene_object().name() + ": " + std::string(role) + " " + object->name(); };
     auto* holder = object->get_component<ResourceHolder>();
     if (holder == nullptr) {
-        eng::log::error(who + " has no ResourceHolder; " + std::string(withoutHolder) + " and is removed");
+        eng::log::error(who() + " has no ResourceHolder; " + std::string(withoutHolder) + " and is removed");
         eng::World::current().destroy(*object);
         return nullptr;
     }
     if (auto* targetHolder = object->get_component<TargetHolder>()) targetHolder->SetTarget(initialTargetNPC.get());
-    else eng::log::warning(who + " has no TargetHolder; it will not walk");
+    else eng::log::warning(who() + " has no TargetHolder; it will not walk");
     return holder;
 }
 

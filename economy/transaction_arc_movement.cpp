@@ -20,7 +20,9 @@ void TransactionArcMovement::CreateVisualEffect(Callback callBack) {
         return;
     }
     if (useRandomRotation) obj->transform().set_rotation(eng::random::rotation());
-    auto& arc = obj->add_component<ArcMovement>();
+    // A pooled object keeps its arc component from its last flight.
+    ArcMovement* kept = obj->get_component<ArcMovement>();
+    auto& arc = kept != nullptr ? *kept : obj->add_component<ArcMovement>();
     arc.StartMovement(Origin(), curveMovement, targetTransform.get(), targetOffSet, objectMovementDuration,
                       std::move(callBack), animationBool);
 }

@@ -8,6 +8,7 @@
 #include "economy/currency.h"
 #include "engine/data/fields.h"
 #include "engine/data/instantiate.h"
+#include "engine/platform/block_pool.h"
 #include "engine/platform/log.h"
 #include "engine/platform/static_registry.h"
 #include "foundation/pool_manager.h"
@@ -52,6 +53,25 @@ private:
     const Currency* currency_;
     int amount_;
     std::shared_ptr<int> inFlight_;
+};
+
+// One tick of a transaction, applied when its visual lands.
+struct Landing {
+    eng::Ref<VisualTransactionVariation> self;
+    int step = 0;
+    int quantity = 0;
+    std::shared_ptr<Reservation> reservation;
+    VisualTransactionVariation::AmountCallback gain, spend;
+
+    void Land() {
+        if (reservation) reservation->Release();
+        if (step > 0) {
+            if (gain) gain(step);
+        } else if (spend) {
+            spend(-step);
+        }
+        if (VisualTransactionVariation* v = self.get()) v->TickLanded(step, quantity);
+    }
 };
 
 glm::vec3 PositionOf(const eng::Ref<eng::SceneObject>& obj, const glm::vec3& offset) {
@@ -123,26 +143,30 @@ eng::Routine VisualTransactionVariation::TickRoutine(int value, float duration, 
         if (value > 0 && step + amountSoFar > value) step = value - amountSoFar;
         if (value < 0 && step + amountSoFar < value) step = value - amountSoFar;
         if (step == 0) co_return;
-        std::shared_ptr<Reservation> reservation;
-        if (step < 0) reservation = std::make_shared<Reservation>(reservedCurrency, -step, inFlight_);
-        CreateVisualEffect([self, step, quantity, reservation, gain, spend] {
-            if (reservation) reservation->Release();
-            if (step > 0) {
-                if (gain) gain(step);
-            } else if (spend) {
-                spend(-step);
-            }
-            if (!self) return;
-            self->OnFinishedTick.raise(step);
-            if (self->currentLoopIndex_ == 0)
-                self->OnFirstTick.raise(step);
-            else if (self->currentLoopIndex_ == quantity - 1)
-                self->OnLastTick.raise(step);
-        });
+        // What the tick does when its visual lands, shared by the copies of its callback. Both it and
+        // a spend's reservation come from the block pool: ticks fly on every transaction.
+        auto landing = std::allocate_shared<Landing>(eng::BlockAllocator<Landing>{});
+        landing->self = self;
+        landing->step = step;
+        landing->quantity = quantity;
+        landing->gain = gain;
+        landing->spend = spend;
+        if (step < 0)
+            landing->reservation = std::allocate_shared<Reservation>(eng::BlockAllocator<Reservation>{},
+                                                                     reservedCurrency, -step, inFlight_);
+        CreateVisualEffect([landing = std::move(landing)] { landing->Land(); });
         amountSoFar += step;
         co_await eng::wait_seconds(loopDelay);
         currentLoopIndex_ = i + 1;  // a visual landing from now on belongs to no first or last tick
     }
+}
+
+void VisualTransactionVariation::TickLanded(int step, int quantity) {
+    OnFinishedTick.raise(step);
+    if (currentLoopIndex_ == 0)
+        OnFirstTick.raise(step);
+    else if (currentLoopIndex_ == quantity - 1)
+        OnLastTick.raise(step);
 }
 
 eng::SceneObject* VisualTransactionVariation::SpawnVisual(const glm::vec3& position) {

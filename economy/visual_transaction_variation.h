@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/data_asset.h"
+#include "engine/core/inline_function.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_object.h"
 #include "engine/event/event.h"
@@ -27,7 +28,8 @@ namespace Tarnwick::Bank::Effects {
 class VisualTransactionVariation : public eng::DataAsset {
 public:
     using AmountCallback = std::function<void(int)>;
-    using Callback = std::function<void()>;
+    /// Holds small captures in place (a tick's landing holds one shared pointer).
+    using Callback = eng::InlineCallback;
 
     eng::Event<int> OnFirstTick;
     eng::Event<int> OnLastTick;
@@ -64,6 +66,9 @@ public:
     int InFlight() const { return inFlight_ ? *inFlight_ : 0; }
     /// The spends of `currency` launched through any copy and not yet applied (positive).
     static int ReservedSpends(const Currency* currency);
+    /// A tick of `step` (of a transaction of `quantity` ticks) has landed: raises its tick events.
+    /// Called by the tick's own callback.
+    void TickLanded(int step, int quantity);
 
 protected:
     /// A scene object for one tick: from the pool named like `visualObject` or a new copy of it.

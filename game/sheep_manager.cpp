@@ -105,6 +105,10 @@ void SheepManager::OnSheepExitTrigger(eng::Collider& other) {
 }
 
 void SheepManager::on_frame() {
+    // The sheep in the trigger are some of the farm's: room for all of them, made while the farm
+    // fills, so that the first sheep to walk in later does not grow the list.
+    if (const SheepManager* all = Instance(); all != nullptr && sheepInTriggerList.capacity() < all->sheepList.size())
+        sheepInTriggerList.reserve(all->sheepList.capacity());
     SplineQueue* q = queue.get();
     for (std::size_t i = sheepInTriggerList.size(); i-- > 0;) {
         Sheep* sheep = sheepInTriggerList[i].get();

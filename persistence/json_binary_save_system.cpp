@@ -94,6 +94,9 @@ std::string JsonBinarySaveSystem::GetStringLocal(std::string_view key, std::stri
 }
 
 void JsonBinarySaveSystem::SetIntLocal(std::string_view key, int value) { Store(key, eng::text::format_int(value)); }
+void JsonBinarySaveSystem::SetIntTakingKeyLocal(std::string&& key, int value) {
+    Store(std::move(key), eng::text::format_int(value));
+}
 void JsonBinarySaveSystem::SetFloatLocal(std::string_view key, float value) {
     Store(key, eng::text::format_float_g7(value));
 }
@@ -106,6 +109,15 @@ void JsonBinarySaveSystem::Store(std::string_view key, std::string_view text) {
     }
     if (const std::string* old = saveDict.Find(key); old != nullptr && *old == text) return;
     saveDict.Set(key, text);
+    changed_ = true;
+}
+void JsonBinarySaveSystem::Store(std::string&& key, std::string_view text) {
+    if (key == ChecksumKey) {
+        Store(std::string_view(key), text);  // refused with its message
+        return;
+    }
+    if (const std::string* old = saveDict.Find(key); old != nullptr && *old == text) return;
+    saveDict.SetTakingKey(std::move(key), text);
     changed_ = true;
 }
 std::optional<int> JsonBinarySaveSystem::TryGetIntLocal(std::string_view key) {

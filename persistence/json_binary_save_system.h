@@ -53,6 +53,7 @@ public:
     float GetFloatLocal(std::string_view key, float defaultValue) override;
     std::string GetStringLocal(std::string_view key, std::string_view defaultValue) override;
     void SetIntLocal(std::string_view key, int value) override;
+    void SetIntTakingKeyLocal(std::string&& key, int value) override;
     void SetFloatLocal(std::string_view key, float value) override;
     void SetStringLocal(std::string_view key, std::string_view value) override;
     std::optional<int> TryGetIntLocal(std::string_view key) override;
@@ -99,6 +100,8 @@ private:
     void KeepCorruptFileAside(const std::string& path, const std::string& reason);
     /// Stores a value's text; a change marks the table for the end-of-frame write.
     void Store(std::string_view key, std::string_view text);
+    /// The same, taking over `key` when the entry is new.
+    void Store(std::string&& key, std::string_view text);
     bool loaded_ = false;
     bool changed_ = false;
     std::string lastWriteError_;

@@ -1,5 +1,7 @@
 #include "persistence/save.h"
 
+#include <utility>
+
 #include "engine/data/fields.h"
 
 namespace Tarnwick::SaveSystem {
@@ -30,6 +32,9 @@ std::string Save::GetString(std::string_view key, std::string_view defaultValue)
 }
 void Save::SetInt(std::string_view key, int value) {
     if (Save* s = Instance()) s->SetIntLocal(key, value);
+}
+void Save::SetIntTakingKey(std::string&& key, int value) {
+    if (Save* s = Instance()) s->SetIntTakingKeyLocal(std::move(key), value);
 }
 void Save::SetFloat(std::string_view key, float value) {
     if (Save* s = Instance()) s->SetFloatLocal(key, value);

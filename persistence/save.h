@@ -28,6 +28,9 @@ public:
     static float GetFloat(std::string_view key, float defaultValue);
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     static void SetInt(std::string_view key, int value);
+    /// `SetInt` with a key made ahead: a store that keeps its keys takes this one over, so a new
+    /// entry costs no allocation (analytics flags first set in a steady frame).
+    static void SetIntTakingKey(std::string&& key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
     /// The integer stored under `key`; nothing when the key is missing or its value is no integer
@@ -47,6 +50,7 @@ public:
     virtual float GetFloatLocal(std::string_view key, float defaultValue) = 0;
     virtual std::string GetStringLocal(std::string_view key, std::string_view defaultValue) = 0;
     virtual void SetIntLocal(std::string_view key, int value) = 0;
+    virtual void SetIntTakingKeyLocal(std::string&& key, int value) { SetIntLocal(key, value); }
     virtual void SetFloatLocal(std::string_view key, float value) = 0;
     virtual void SetStringLocal(std::string_view key, std::string_view value) = 0;
     virtual std::optional<int> TryGetIntLocal(std::string_view key) = 0;

@@ -1,6 +1,7 @@
 #include "persistence/save_table.h"
 
 #include <functional>
+#include <utility>
 
 namespace Tarnwick::SaveSystem {
 namespace {
@@ -30,7 +31,8 @@ const std::string* SaveTable::Find(std::string_view key) const {
     return at == kEmpty ? nullptr : &pairs_[at].second;
 }
 
-void SaveTable::Set(std::string_view key, std::string_view value) {
+template <class Key>
+void SaveTable::SetEntry(Key&& key, std::string_view value) {
     if (!slots_.empty()) {
         const std::size_t slot = Probe(key);
         if (slots_[slot] != kEmpty) {
@@ -39,13 +41,16 @@ void SaveTable::Set(std::string_view key, std::string_view value) {
         }
         if ((pairs_.size() + 1) * 2 <= slots_.size()) {
             slots_[slot] = static_cast<std::uint32_t>(pairs_.size());
-            pairs_.emplace_back(std::string(key), std::string(value));
+            pairs_.emplace_back(std::string(std::forward<Key>(key)), std::string(value));
             return;
         }
     }
-    pairs_.emplace_back(std::string(key), std::string(value));
+    pairs_.emplace_back(std::string(std::forward<Key>(key)), std::string(value));
     Reindex(nullptr);
 }
+
+void SaveTable::Set(std::string_view key, std::string_view value) { SetEntry(key, value); }
+void SaveTable::SetTakingKey(std::string&& key, std::string_view value) { SetEntry(std::move(key), value); }
 
 bool SaveTable::Remove(std::string_view key) {
     if (slots_.empty()) return false;
@@ -71,6 +76,9 @@ bool SaveTable::Reindex(std::string* repeated) {
         }
         slots_[slot] = static_cast<std::uint32_t>(i);
     }
+    // Room for as many entries as the index takes before it grows: a new entry until then moves
+    // no other.
+    pairs_.reserve(slots_.size() / 2);
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
     bool Contains(std::string_view key) const { return Find(key) != nullptr; }
     /// Stores `value` under `key`, replacing an earlier value.
     void Set(std::string_view key, std::string_view value);
+    /// The same, taking over `key` for a new entry (no allocation while the table has room).
+    void SetTakingKey(std::string&& key, std::string_view value);
     /// Removes `key`; false when it was not there.
     bool Remove(std::string_view key);
     void Clear();
@@ -38,6 +40,8 @@ private:
     std::size_t Probe(std::string_view key) const;
     /// Rebuilds the index for the current entries; false when a key repeats (index then undefined).
     bool Reindex(std::string* repeated);
+    template <class Key>
+    void SetEntry(Key&& key, std::string_view value);
 
     eng::nrbf::string_pairs pairs_;
     /// Positions into `pairs_`; a power-of-two size kept at most half full.

@@ -33,7 +33,10 @@ void SceneObject::on_parent_changed() {
     if (Transform* p = transform_.parent()) {
         SceneObject& parent = p->scene_object();
         if (parent.scene_ != scene_ && !is_template_) {
-            std::vector<Transform*> stack{&transform_};
+            // A kept list: pooled objects move between scenes' parents in steady frames.
+            thread_local std::vector<Transform*> stack;
+            stack.clear();
+            stack.push_back(&transform_);
             while (!stack.empty()) {
                 Transform* t = stack.back();
                 stack.pop_back();

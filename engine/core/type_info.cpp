@@ -1,5 +1,6 @@
 #include "engine/core/type_info.h"
 
+#include <algorithm>
 #include <typeindex>
 #include <unordered_map>
 
@@ -12,6 +13,10 @@ struct Registry {
     std::unordered_map<std::string, std::vector<TypeInfo*>> by_short;
     std::unordered_map<std::type_index, TypeInfo*> by_cpp;
 };
+
+/// Lookup keys each type has room for from its registration (there are about a hundred classes
+/// that components are looked up by).
+constexpr std::size_t kIsAReserved = 256;
 
 Registry& registry() {
     static Registry r;
@@ -32,6 +37,9 @@ void add(TypeInfo* info) {
     }
     r.list.push_back(info);
     r.by_short[info->short_name].push_back(info);
+    // Room for the answers of typed lookups: a type first asked about in a steady frame (an object
+    // entering a trigger for the first time) then records it without allocating.
+    if (info->is_a.capacity() < kIsAReserved) info->is_a.reserve(kIsAReserved);
 }
 
 const TypeInfo* find(std::string_view name) {
@@ -58,7 +66,10 @@ std::uint32_t new_lookup_key() {
 }
 
 void remember_is_a(const TypeInfo& type, std::uint32_t key, bool yes) {
-    if (key >= type.is_a.size()) type.is_a.resize(key + 1, 0);
+    if (key >= type.is_a.size()) {
+        if (key >= type.is_a.capacity()) type.is_a.reserve(std::max<std::size_t>(key + 1, 2 * type.is_a.capacity()));
+        type.is_a.resize(key + 1, 0);
+    }
     type.is_a[key] = yes ? 1 : 2;
 }
 

@@ -116,10 +116,35 @@ void World::discard(SceneObject& object) {
     }
 }
 
+World::ActivityScratch& World::enter_activity() {
+    if (activity_depth_ == activity_scratch_.size()) activity_scratch_.push_back(std::make_unique<ActivityScratch>());
+    ActivityScratch& scratch = *activity_scratch_[activity_depth_];
+    scratch.activated.clear();
+    scratch.deactivated.clear();
+    scratch.walk.clear();
+    return scratch;
+}
+
+namespace {
+struct ActivityLevel {
+    std::size_t& depth;
+    explicit ActivityLevel(std::size_t& d) : depth(d) { ++depth; }
+    ~ActivityLevel() { --depth; }
+    ActivityLevel(const ActivityLevel&) = delete;
+    ActivityLevel& operator=(const ActivityLevel&) = delete;
+};
+}  // namespace
+
 void World::commit(const std::vector<SceneObject*>& roots) {
-    std::vector<SceneObject*> activated, deactivated;
+    // Kept lists: customers and effects are copied in steady frames.
+    ActivityScratch& scratch = enter_activity();
+    ActivityLevel level(activity_depth_);
+    std::vector<SceneObject*>& activated = scratch.activated;
+    std::vector<SceneObject*>& deactivated = scratch.deactivated;
     for (SceneObject* root : roots) {
-        std::vector<Transform*> stack{&root->transform_};
+        std::vector<Transform*>& stack = scratch.walk;
+        stack.clear();
+        stack.push_back(&root->transform_);
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
@@ -128,19 +153,12 @@ void World::commit(const std::vector<SceneObject*>& roots) {
         }
         root->refresh_active_in_hierarchy(activated, deactivated);
     }
-    activate(activated);
+    activate(activated, scratch.batch);
 }
 
 void World::on_active_changed(SceneObject& object) {
-    if (activity_depth_ == activity_scratch_.size()) activity_scratch_.push_back(std::make_unique<ActivityScratch>());
-    ActivityScratch& scratch = *activity_scratch_[activity_depth_];
-    struct Level {
-        std::size_t& depth;
-        explicit Level(std::size_t& d) : depth(d) { ++depth; }
-        ~Level() { --depth; }
-    } level(activity_depth_);
-    scratch.activated.clear();
-    scratch.deactivated.clear();
+    ActivityScratch& scratch = enter_activity();
+    ActivityLevel level(activity_depth_);
     object.refresh_active_in_hierarchy(scratch.activated, scratch.deactivated);
     deactivate(scratch.deactivated);
     activate(scratch.activated, scratch.batch);
@@ -182,7 +200,19 @@ void World::run_creation_batch(std::vector<Component*>& batch) {
         return oa < ob;
     };
     // A batch already in order (an object switched on again) needs no sort, nor its buffer.
-    if (!std::is_sorted(batch.begin(), batch.end(), before)) std::stable_sort(batch.begin(), batch.end(), before);
+    if (!std::is_sorted(batch.begin(), batch.end(), before)) {
+        if (batch.size() <= 64) {
+            // A copied character or effect: a stable insertion sort, which needs no buffer.
+            for (std::size_t i = 1; i < batch.size(); ++i) {
+                Component* c = batch[i];
+                std::size_t j = i;
+                for (; j > 0 && before(c, batch[j - 1]); --j) batch[j] = batch[j - 1];
+                batch[j] = c;
+            }
+        } else {
+            std::stable_sort(batch.begin(), batch.end(), before);
+        }
+    }
     for (Component* c : batch) {
         if (!c->object_->active_in_hierarchy_ || c->pending_destroy_) continue;
         if (!c->created_) {
@@ -277,8 +307,24 @@ void World::destroy(Component& component) {
 }
 
 void World::destroy_now(SceneObject& root, std::vector<SceneObject*>& dying) {
-    std::vector<SceneObject*> sub;
-    std::vector<Transform*> stack{&root.transform_};
+    // Kept lists (customers leave in steady frames); a hook below that destroys at once again gets
+    // lists of its own.
+    std::vector<SceneObject*> own_sub;
+    std::vector<Transform*> own_stack;
+    const bool outer = !destroy_scratch_.in_destroy_now;
+    std::vector<SceneObject*>& sub = outer ? destroy_scratch_.sub : own_sub;
+    std::vector<Transform*>& stack = outer ? destroy_scratch_.walk : own_stack;
+    struct Nesting {
+        bool& flag;
+        bool outer;
+        ~Nesting() {
+            if (outer) flag = false;
+        }
+    } nesting{destroy_scratch_.in_destroy_now, outer};
+    destroy_scratch_.in_destroy_now = true;
+    sub.clear();
+    stack.clear();
+    stack.push_back(&root.transform_);
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

@@ -232,13 +232,19 @@ private:
     struct ActivityScratch {
         std::vector<SceneObject*> activated, deactivated;
         std::vector<Component*> batch;
+        std::vector<Transform*> walk;
     };
+    /// The scratch lists of the current activity nesting level (hooks may change activity again).
+    ActivityScratch& enter_activity();
     std::vector<std::unique_ptr<ActivityScratch>> activity_scratch_;
     std::size_t activity_depth_ = 0;
     struct DestroyScratch {
         std::vector<Ref<Object>> due, batch;
         std::vector<SceneObject*> dying;
         std::vector<Component*> dying_components;
+        std::vector<SceneObject*> sub;
+        std::vector<Transform*> walk;
+        bool in_destroy_now = false;
     };
     DestroyScratch destroy_scratch_;
     bool processing_destroys_ = false;

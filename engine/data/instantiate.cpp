@@ -1,5 +1,8 @@
 #include "engine/data/instantiate.h"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/type_info.h"
 #include "engine/core/world.h"
 #include "engine/data/field_codec.h"
@@ -17,7 +20,7 @@ SceneObject& copy_tree(World& world, const SceneObject& original, Transform* par
                        std::vector<Pair>& pairs, bool root) {
     SceneObject& o = world.create_object_deferred(root ? original.name() + "(Clone)" : original.name(), parent,
                                                   original.active_self());
-    ctx.map[&original] = &o;
+    ctx.add(&original, &o);
     o.set_tag(original.tag());
     o.set_layer(original.layer());
     const Transform& t = original.transform();
@@ -33,26 +36,59 @@ SceneObject& copy_tree(World& world, const SceneObject& original, Transform* par
         std::unique_ptr<Component> copy(static_cast<Component*>(type->create()));
         Component& added = o.attach_unstarted(std::move(copy));
         added.set_enabled(c->enabled());
-        ctx.map[c.get()] = &added;
+        ctx.add(c.get(), &added);
         pairs.push_back({c.get(), &added});
     }
     for (const Transform* child : t.children()) copy_tree(world, child->scene_object(), &o.transform(), ctx, pairs, false);
     return o;
 }
 
+/// The lists of one instantiation, kept between calls: customers and effects are copied in
+/// steady frames. A copy's creation hooks may instantiate again, so there is one set per nesting
+/// level.
+struct Scratch {
+    CopyContext ctx;
+    std::vector<Pair> pairs;
+    std::vector<SceneObject*> roots;
+};
+
+class ScratchLease {
+public:
+    ScratchLease() {
+        if (depth_ == sets_.size()) sets_.push_back(std::make_unique<Scratch>());
+        scratch_ = sets_[depth_++].get();
+        scratch_->ctx.clear();
+        scratch_->pairs.clear();
+        scratch_->roots.clear();
+    }
+    ~ScratchLease() { --depth_; }
+    ScratchLease(const ScratchLease&) = delete;
+    ScratchLease& operator=(const ScratchLease&) = delete;
+    Scratch& operator*() const { return *scratch_; }
+
+private:
+    Scratch* scratch_;
+    static thread_local std::vector<std::unique_ptr<Scratch>> sets_;
+    static thread_local std::size_t depth_;
+};
+thread_local std::vector<std::unique_ptr<Scratch>> ScratchLease::sets_;
+thread_local std::size_t ScratchLease::depth_ = 0;
+
 SceneObject& instantiate_impl(const SceneObject& original, Transform* parent, const glm::vec3* position,
                               const glm::quat* rotation) {
     World& world = World::current();
-    CopyContext ctx;
-    std::vector<Pair> pairs;
-    SceneObject& root = copy_tree(world, original, parent, ctx, pairs, true);
+    ScratchLease lease;
+    Scratch& s = *lease;
+    SceneObject& root = copy_tree(world, original, parent, s.ctx, s.pairs, true);
+    s.ctx.seal();
     if (position) root.transform().set_position(*position);
     if (rotation) root.transform().set_rotation(*rotation);
-    for (const Pair& p : pairs) {
+    for (const Pair& p : s.pairs) {
         const TypeInfo* type = p.original->type_info();
-        detail::copy_fields(*type, type->from_object(p.copy), type->from_object(const_cast<Component*>(p.original)), ctx);
+        detail::copy_fields(*type, type->from_object(p.copy), type->from_object(const_cast<Component*>(p.original)), s.ctx);
     }
-    world.commit({&root});
+    s.roots.push_back(&root);
+    world.commit(s.roots);
     return root;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// State while reading one data file: its name, the JSON path being read (for messages), the
 /// objects of the file by local id, and the asset database for references to other files.
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -65,11 +66,39 @@ private:
 /// references inside the copied tree point into the copy.
 class CopyContext {
 public:
-    std::unordered_map<const Object*, Object*> map;
-    Object* remap(Object* original) const {
-        auto it = map.find(original);
-        return it == map.end() ? original : it->second;
+    /// Records the copy of `original` (each original once).
+    void add(const Object* original, Object* copy) {
+        pairs_.push_back({original, copy});
+        sorted_ = false;
     }
+    /// Sorts the pairs for the lookups of `remap` (unsorted, it searches them one by one).
+    void seal() {
+        std::sort(pairs_.begin(), pairs_.end(), [](const Pair& a, const Pair& b) { return a.original < b.original; });
+        sorted_ = true;
+    }
+    /// Forgets every pair and keeps the room (instantiation reuses one context per nesting level).
+    void clear() {
+        pairs_.clear();
+        sorted_ = true;
+    }
+    Object* remap(Object* original) const {
+        if (sorted_) {
+            auto it = std::lower_bound(pairs_.begin(), pairs_.end(), original,
+                                       [](const Pair& p, const Object* o) { return p.original < o; });
+            return it != pairs_.end() && it->original == original ? it->copy : original;
+        }
+        for (const Pair& p : pairs_)
+            if (p.original == original) return p.copy;
+        return original;
+    }
+
+private:
+    struct Pair {
+        const Object* original;
+        Object* copy;
+    };
+    std::vector<Pair> pairs_;
+    bool sorted_ = true;
 };
 
 }  // namespace eng

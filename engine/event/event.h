@@ -39,7 +39,9 @@ public:
     /// Subscribes a member function; `remove(obj, method)` removes it again.
     template <class T, class R, class... Params>
     Connection add(T* obj, R (T::*method)(Params...)) {
-        return push([obj, method](Args... args) { (obj->*method)(args...); }, obj, key_of(method));
+        // Called through the entry's own object and method bytes: no callable to keep (a member
+        // pointer and an object are more than `std::function` holds without the heap).
+        return push(Handler(), obj, key_of(method), &call_member<T, R, Params...>);
     }
 
     /// Removes the subscription (if still there).
@@ -70,7 +72,10 @@ public:
         for (std::size_t i = 0; i < n; ++i) {
             Entry& e = *entries_[i];
             if (e.removed && e.removed_stamp < stamp) continue;
-            e.handler(args...);
+            if (e.member != nullptr)
+                e.member(e.object, e.key, args...);
+            else
+                e.handler(args...);
         }
     }
 
@@ -95,14 +100,23 @@ public:
 
 private:
     using Key = std::array<unsigned char, 16>;
+    using MemberCall = void (*)(const void* object, const Key& method, Args... args);
     struct Entry {
         Handler handler;
         const void* object;
         Key key;
         std::uint64_t id;
+        MemberCall member = nullptr;  // set for a member function subscription (then no handler)
         std::uint64_t removed_stamp = 0;
         bool removed = false;
     };
+
+    template <class T, class R, class... Params>
+    static void call_member(const void* object, const Key& key, Args... args) {
+        R (T::*method)(Params...);
+        std::memcpy(&method, key.data(), sizeof(method));
+        (static_cast<T*>(const_cast<void*>(object))->*method)(args...);
+    }
 
     template <class M>
     static Key key_of(M method) {
@@ -112,14 +126,14 @@ private:
         return k;
     }
 
-    Connection push(Handler h, const void* obj, Key key) {
+    Connection push(Handler h, const void* obj, Key key, MemberCall member = nullptr) {
         const std::uint64_t id = next_id();
         // Entries come from the block pool: a subscriber made and dropped at a steady rate
         // (a spawned customer) stops reaching the heap for its entries.
         void* block = block_allocate(sizeof(Entry));
         EntryPtr entry;
         try {
-            entry.reset(new (block) Entry{std::move(h), obj, key, id});
+            entry.reset(new (block) Entry{std::move(h), obj, key, id, member});
         } catch (...) {
             block_free(block, sizeof(Entry));
             throw;

@@ -79,6 +79,13 @@ void update_contacts_grid(WorldState& ws) {
     //    changed pairs not found again, enters for new ones.
     ws.events.clear();
     ws.enters.clear();
+    // A step raises at most the exits of the last step's contacts and the enters and stays of this
+    // step's: once the lists could not take twice the last count, they get room for four times it,
+    // so that they do not grow again in a steady frame whenever the count reaches a new peak.
+    if (const std::size_t room = 2 * ws.contact_count + 64; ws.events.capacity() < room) {
+        ws.events.reserve(2 * room);
+        ws.enters.reserve(2 * room);
+    }
     std::size_t kept_triggers = 0;
     std::size_t pairs = 0;
     std::size_t stays = 0;

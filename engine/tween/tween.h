@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/inline_function.h"
 #include "engine/math/animation_curve.h"
 #include "engine/tween/ease.h"
 
@@ -42,7 +43,7 @@ public:
     /// Sets the function called once, inside the library update, when the tween reaches its end
     /// (after the end value is written). It may start tweens, deactivate or destroy the target,
     /// start routines. Not called when the tween is killed or its target destroyed.
-    Tween& on_complete(std::function<void()> callback);
+    Tween& on_complete(eng::InlineCallback callback);
 
     /// True while the tween runs (started and not yet ended).
     bool is_active() const;

@@ -46,7 +46,7 @@ void write(const TweenState& s, const TweenSample& v, Transform& t) {
 struct TweenSystem::Record {
     TweenState state;
     Ref<SceneObject> target;
-    std::function<void()> on_complete;
+    eng::InlineCallback on_complete;  // captures in place: coin hops complete in steady frames
     std::uint32_t generation = 1;
     bool live = false;
     bool started = false;
@@ -125,7 +125,7 @@ void TweenSystem::library_update(float dt) {
         if (!v.done) continue;
         // The completion may start tweens (growing `records_`), so nothing of the record is used
         // after it runs.
-        std::function<void()> done = std::move(r->on_complete);
+        eng::InlineCallback done = std::move(r->on_complete);
         release(e.slot);
         if (done) done();
     }
@@ -184,7 +184,7 @@ Tween& Tween::set_ease(const AnimationCurve& curve) {
     return *this;
 }
 
-Tween& Tween::on_complete(std::function<void()> callback) {
+Tween& Tween::on_complete(eng::InlineCallback callback) {
     if (TweenSystem* s = TweenSystem::owner_of(*this))
         if (auto* r = s->find(*this)) r->on_complete = std::move(callback);
     return *this;

@@ -41,6 +41,14 @@ TEST(MilestoneFormatter, BucketsRangesPastTheEndAndBelowTheStart) {
     f.Suffix = "m";
     EXPECT_EQ(f.Format(12), "10.000mmore");  // no prefix past the end
     EXPECT_TRUE(MilestoneFormatter{}.Format(3) == "NoFormatedString");
+    // The buckets by index name the same texts.
+    MilestoneFormatter g;
+    g.Thresholds = {0, 5, 10};
+    for (float v : {-1.0f, 0.0f, 4.9f, 5.0f, 7.0f, 10.0f, 99.0f}) EXPECT_EQ(g.BucketText(g.BucketOf(v)), g.Format(v)) << v;
+    EXPECT_EQ(g.BucketOf(7), 1);
+    EXPECT_EQ(g.BucketOf(12), 2);
+    EXPECT_EQ(g.BucketOf(-1), -1);
+    EXPECT_EQ(g.BucketText(3), "NoFormatedString");
 }
 
 /// A back end that records every call as text.
@@ -159,12 +167,31 @@ TEST_F(KPITest, PersistentFlagsOutliveARestartAndRunFlagsDoNot) {
     EXPECT_TRUE(m.HasFlag("Kept", true));
     EXPECT_TRUE(m.HasFlag("RunOnly", false));
     EXPECT_TRUE(Save::HasKey("UniqueKey-Kept"));
+    // Flags made ahead are the same flags under the same keys; setting one twice, or again after
+    // the store lost it, keeps it set.
+    PreparedFlag kept = m.PrepareFlag("PreparedKept", true);
+    PreparedFlag runOnly = m.PrepareFlag("PreparedRunOnly", false);
+    EXPECT_FALSE(m.HasFlag(kept));
+    EXPECT_FALSE(m.HasFlag(runOnly));
+    m.SetFlag(kept);
+    m.SetFlag(runOnly);
+    EXPECT_TRUE(m.HasFlag(kept) && m.HasFlag("PreparedKept", true));
+    EXPECT_TRUE(m.HasFlag(runOnly) && m.HasFlag("PreparedRunOnly", false));
+    EXPECT_EQ(Save::GetInt("UniqueKey-PreparedKept"), 1);
+    m.SetFlag(runOnly);
+    EXPECT_EQ(m.nonPersistentFlags.at("UniqueKey-PreparedRunOnly"), 1);
+    Save::DeleteKey("UniqueKey-PreparedKept");
+    EXPECT_FALSE(m.HasFlag(kept));
+    m.SetFlag(kept);
+    EXPECT_TRUE(Save::HasKey("UniqueKey-PreparedKept"));
     Quit();
     Boot();
     KPIManager::SetRunningPlatformForTests(Platform::android);
     KPIManager& again = StartManager({{&MakeRecorder("A"), {Platform::android}}});
     EXPECT_TRUE(again.HasFlag("Kept", true));
     EXPECT_FALSE(again.HasFlag("RunOnly", false));
+    EXPECT_TRUE(again.HasFlag("PreparedKept", true));
+    EXPECT_FALSE(again.HasFlag("PreparedRunOnly", false));
 }
 
 TEST_F(KPITest, ThePublisherBackEndSendsOneJoinedNameAndRefusesAdEvents) {

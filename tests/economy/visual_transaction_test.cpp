@@ -104,7 +104,10 @@ TEST_F(VisualTransactionTest, ArcCoinsFlyToTheTargetAndApplyOnLanding) {
     run->h.run_seconds(0.32);  // the first has landed, the second not yet
     EXPECT_EQ(Coins(), 2);
     EXPECT_FALSE(coin->active_self());
-    EXPECT_EQ(coin->get_component<Tarnwick::Bank::Effects::ArcMovement>(), nullptr);
+    // The arc component stays on the pooled coin for its next flight, which reuses it.
+    std::vector<Tarnwick::Bank::Effects::ArcMovement*> arcs;
+    coin->get_components(arcs);
+    EXPECT_EQ(arcs.size(), 1u);
     EXPECT_LT(glm::distance(coin->transform().position(), glm::vec3(10, 1, 0)), 1e-4f);
     run->h.run_seconds(0.5);
     EXPECT_EQ(Coins(), 4);
