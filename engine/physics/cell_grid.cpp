@@ -51,28 +51,32 @@ void CellGrid::build(const std::vector<Item>& items, float cell_size) {
 
     const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
     offsets_.assign(cells + 1, 0u);
-    auto covered = [&](const Item& item) {
-        return (std::int64_t{cell_x(item.bounds.max.x)} - cell_x(item.bounds.min.x) + 1) *
-               (std::int64_t{cell_z(item.bounds.max.z)} - cell_z(item.bounds.min.z) + 1);
-    };
-    // Count per cell, then place each item in every cell it covers.
-    for (const Item& item : items) {
-        if (covered(item) > max_cells_per_item) continue;
-        for (std::int32_t z = cell_z(item.bounds.min.z); z <= cell_z(item.bounds.max.z); ++z)
-            for (std::int32_t x = cell_x(item.bounds.min.x); x <= cell_x(item.bounds.max.x); ++x)
-                ++offsets_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x) + 1];
+    // Each item's cell rectangle, found once; an item covering too many cells is set aside.
+    spans_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Aabb& b = items[i].bounds;
+        Span& s = spans_[i];
+        s = {cell_x(b.min.x), cell_x(b.max.x), cell_z(b.min.z), cell_z(b.max.z)};
+        if ((std::int64_t{s.x1} - s.x0 + 1) * (std::int64_t{s.z1} - s.z0 + 1) > max_cells_per_item) {
+            s.x0 = 1;  // empty: placed in no cell
+            s.x1 = 0;
+            oversized_.push_back(items[i]);
+        }
     }
+    // Count per cell, then place each item in every cell it covers.
+    const std::size_t row = static_cast<std::size_t>(nx_);
+    for (const Span& s : spans_)
+        for (std::int32_t z = s.z0; z <= s.z1; ++z)
+            for (std::int32_t x = s.x0; x <= s.x1; ++x)
+                ++offsets_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x) + 1];
     for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
     cursor_.assign(offsets_.begin(), offsets_.end() - 1);
     entries_.resize(offsets_[cells]);
-    for (const Item& item : items) {
-        if (covered(item) > max_cells_per_item) {
-            oversized_.push_back(item);
-            continue;
-        }
-        for (std::int32_t z = cell_z(item.bounds.min.z); z <= cell_z(item.bounds.max.z); ++z)
-            for (std::int32_t x = cell_x(item.bounds.min.x); x <= cell_x(item.bounds.max.x); ++x)
-                entries_[cursor_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]++] = item;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Span& s = spans_[i];
+        for (std::int32_t z = s.z0; z <= s.z1; ++z)
+            for (std::int32_t x = s.x0; x <= s.x1; ++x)
+                entries_[cursor_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x)]++] = items[i];
     }
 }
 

@@ -74,6 +74,10 @@ private:
     std::int32_t nx_ = 0, nz_ = 0;
     std::vector<std::uint32_t> offsets_;  // per cell, into entries_; one more than the cell count
     std::vector<std::uint32_t> cursor_;
+    struct Span {
+        std::int32_t x0, x1, z0, z1;  // the cells an item covers, inclusive
+    };
+    std::vector<Span> spans_;  // per item, while building
     std::vector<Item> entries_;
     std::vector<Item> oversized_;
 };

@@ -18,6 +18,10 @@ bool known(BodyType type) {
 }
 
 std::string check_placement(const glm::vec3& position, const glm::quat& rotation) {
+    // The quick test first: this runs for every moved body in every step.
+    if (finite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+        std::isfinite(rotation.w) && (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 0.0f))
+        return {};
     Pose pose;
     pose.position = position;
     pose.rotation = rotation;
