@@ -50,6 +50,9 @@ private:
     bool placed_trigger_ = false;
     std::uint32_t placed_changes_ = 0;
     std::size_t placed_components_ = 0;
+    // The body the pose was last taken relative to, and its transform.
+    physics::BodyId placed_body_;
+    const Transform* placed_body_transform_ = nullptr;
 };
 
 class SphereCollider final : public Collider {

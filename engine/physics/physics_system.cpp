@@ -153,7 +153,11 @@ void PhysicsSystem::place(Collider& c) {
     pose.scale = t.lossy_scale();
     const physics::BodyId body = world_->body(c.id_);
     if (!body.is_null()) {
-        const Transform& bt = static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
+        if (body != c.placed_body_) {
+            c.placed_body_ = body;
+            c.placed_body_transform_ = &static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
+        }
+        const Transform& bt = *c.placed_body_transform_;
         const glm::quat inv = glm::inverse(bt.rotation());
         pose.position = inv * (t.position() - bt.position());
         pose.rotation = inv * t.rotation();
