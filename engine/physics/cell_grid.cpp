@@ -31,14 +31,16 @@ void CellGrid::build(const std::vector<Item>& items, float cell_size) {
         max_x_ = std::max(max_x_, item.bounds.max.x);
         max_z_ = std::max(max_z_, item.bounds.max.z);
     }
-    const std::int64_t budget = std::max<std::int64_t>(min_cell_budget, cells_per_item * static_cast<std::int64_t>(items.size()));
+    const std::int64_t budget =
+        std::max<std::int64_t>(min_cell_budget, cells_per_item * static_cast<std::int64_t>(items.size()));
     // Cells along an extent, saturating (also for an infinite or NaN extent).
     auto cells_along = [&](float extent) -> std::int64_t {
         const double n = static_cast<double>(extent) / static_cast<double>(cell_);
         return n < 1.0e9 ? static_cast<std::int64_t>(n) + 1 : std::int64_t{1000000000};
     };
     cell_ = cell_size;
-    while (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget && cell_ < 1.0e30f) cell_ *= 2.0f;
+    while (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget && cell_ < 1.0e30f)
+        cell_ *= 2.0f;
     if (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget) {
         // Bounds beyond any sensible world: no cells, every item is tested by every query.
         nx_ = nz_ = 0;
@@ -69,14 +71,16 @@ void CellGrid::build(const std::vector<Item>& items, float cell_size) {
         for (std::int32_t z = s.z0; z <= s.z1; ++z)
             for (std::int32_t x = s.x0; x <= s.x1; ++x)
                 ++offsets_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x) + 1];
-    for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
+    for (std::size_t c = 0; c < cells; ++c)
+        offsets_[c + 1] += offsets_[c];
     cursor_.assign(offsets_.begin(), offsets_.end() - 1);
     entries_.resize(offsets_[cells]);
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Span& s = spans_[i];
         for (std::int32_t z = s.z0; z <= s.z1; ++z)
             for (std::int32_t x = s.x0; x <= s.x1; ++x)
-                entries_[cursor_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x)]++] = items[i];
+                entries_[cursor_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x)]++] =
+                    items[i];
     }
 }
 

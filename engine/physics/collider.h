@@ -19,7 +19,7 @@ namespace eng {
 class Body;
 
 class Collider : public Component {
-public:
+  public:
     /// Centre of the shape in the object's local space.
     glm::vec3 center{0.0f};
     /// A trigger reports contacts and never pushes nor is pushed.
@@ -39,7 +39,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     physics::ColliderId id_;
     std::size_t system_index_ = 0;  // place in the system's list
@@ -53,28 +53,31 @@ private:
     // The body the pose was last taken relative to, and its transform.
     physics::BodyId placed_body_;
     const Transform* placed_body_transform_ = nullptr;
+    std::uint32_t placed_local_changes_ = 0;
+    std::uint32_t placed_body_changes_ = 0;
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     physics::Shape local_shape() const override { return physics::Sphere{center, radius}; }
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};
     physics::Shape local_shape() const override { return physics::Box{center, size * 0.5f}; }
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     /// Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
     int direction = 1;
     physics::Shape local_shape() const override {
-        return physics::Capsule{center, radius, height, static_cast<physics::Axis>(direction < 0 || direction > 2 ? 1 : direction)};
+        return physics::Capsule{center, radius, height,
+                                static_cast<physics::Axis>(direction < 0 || direction > 2 ? 1 : direction)};
     }
 };
 
