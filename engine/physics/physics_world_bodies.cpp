@@ -19,12 +19,15 @@ bool known(BodyType type) {
     return type == BodyType::dynamic || type == BodyType::kinematic || type == BodyType::character;
 }
 
+// The quick test, for the per-step path: finite, and a rotation that is not the zero quaternion.
+bool plausible_placement(const glm::vec3& position, const glm::quat& rotation) {
+    return finite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) &&
+           std::isfinite(rotation.z) && std::isfinite(rotation.w) &&
+           (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 0.0f);
+}
+
 std::string check_placement(const glm::vec3& position, const glm::quat& rotation) {
-    // The quick test first: this runs for every moved body in every step.
-    if (finite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) &&
-        std::isfinite(rotation.z) && std::isfinite(rotation.w) &&
-        (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 0.0f))
-        return {};
+    if (plausible_placement(position, rotation)) return {};
     Pose pose;
     pose.position = position;
     pose.rotation = rotation;
@@ -99,7 +102,8 @@ void PhysicsWorld::set_body_pose(BodyId id, const glm::vec3& position, const glm
     WorldState& ws = *state_;
     BodySlot* b = find(ws, id);
     if (!b) return;
-    if (const std::string problem = check_placement(position, rotation); !problem.empty()) {
+    if (!plausible_placement(position, rotation)) {
+        const std::string problem = check_placement(position, rotation);
         log::error(fmt::format("physics world: cannot place body {}: {}", id.index, problem));
         return;
     }
@@ -114,7 +118,8 @@ void PhysicsWorld::move_kinematic(BodyId id, const glm::vec3& position, const gl
     WorldState& ws = *state_;
     BodySlot* b = find(ws, id);
     if (!b || b->type == BodyType::dynamic) return;
-    if (const std::string problem = check_placement(position, rotation); !problem.empty()) {
+    if (!plausible_placement(position, rotation)) {
+        const std::string problem = check_placement(position, rotation);
         log::error(fmt::format("physics world: cannot move kinematic body {}: {}", id.index, problem));
         return;
     }

@@ -148,13 +148,13 @@ struct WorldState {
     std::vector<WorldShape> shapes;
     std::vector<std::uint32_t> solids;
     std::vector<std::uint32_t> moved_bodies;
-    // Character push-out, per step: the characters' solids with their shapes as pushed so far,
-    // the pairs of them that may touch, and the other solids each may be pushed out of.
+    // Character push-out, per step: the characters' solids (their world shapes are moved along as
+    // they are pushed, and placed anew from the body afterwards), the pairs of them that may touch,
+    // and the other solids each may be pushed out of.
     struct CharacterSolid {
         std::uint32_t slot;
         std::uint32_t body;
         std::uint32_t first;  // the body's first solid in the list (a body's solids are adjacent)
-        WorldShape shape;
     };
     std::vector<CharacterSolid> character_solids;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> character_pairs;  // indices into character_solids
