@@ -50,11 +50,17 @@ class Collider : public Component {
     bool placed_trigger_ = false;
     std::uint32_t placed_changes_ = 0;
     std::size_t placed_components_ = 0;
-    // The body the pose was last taken relative to, and its transform.
+    // The body the pose was last taken relative to (null id: none), its transform, change count
+    // and scale then, and how the pose was found: from world poses, or from the collider's own
+    // transform being the body's, or from its local pose right below the body's. In the last two
+    // the pose depends only on local values and the body's scale, not on where the body is.
+    enum class Frame : std::uint8_t { world, body, below_body };
     physics::BodyId placed_body_;
     const Transform* placed_body_transform_ = nullptr;
-    std::uint32_t placed_local_changes_ = 0;
     std::uint32_t placed_body_changes_ = 0;
+    glm::vec3 placed_body_scale_{1.0f};
+    Frame placed_frame_ = Frame::world;
+    std::uint32_t placed_local_changes_ = 0;
 };
 
 class SphereCollider final : public Collider {

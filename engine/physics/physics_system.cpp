@@ -157,31 +157,33 @@ void PhysicsSystem::place(Collider& c) {
     const Transform& t = c.transform();
     physics::Pose pose;
     const physics::BodyId body = world_->body(c.id_);
+    c.placed_body_ = body;
+    c.placed_frame_ = Collider::Frame::world;
     if (!body.is_null()) {
-        if (body != c.placed_body_) {
-            c.placed_body_ = body;
-            c.placed_body_transform_ =
-                &static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
-        }
-        const Transform& bt = *c.placed_body_transform_;
+        const Transform& bt =
+            static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
+        c.placed_body_transform_ = &bt;
+        c.placed_body_changes_ = bt.change_count();
+        c.placed_body_scale_ = bt.lossy_scale();
         if (&t == &bt) {
             // On the body's own object: the body's frame itself.
-            pose.scale = t.lossy_scale();
+            pose.scale = c.placed_body_scale_;
+            c.placed_frame_ = Collider::Frame::body;
         } else if (t.parent() == &bt) {
             // Right below the body: its local pose, in the body's scale, without going through the
             // world pose (which is then never computed for it).
-            const glm::vec3 body_scale = bt.lossy_scale();
-            pose.position = body_scale * t.local_position();
+            pose.position = c.placed_body_scale_ * t.local_position();
             pose.rotation = t.local_rotation();
-            pose.scale = body_scale * t.local_scale();
+            pose.scale = c.placed_body_scale_ * t.local_scale();
+            c.placed_frame_ = Collider::Frame::below_body;
         } else {
             const glm::quat inv = glm::inverse(bt.rotation());
             pose.position = inv * (t.position() - bt.position());
             pose.rotation = inv * t.rotation();
             pose.scale = t.lossy_scale();
         }
-        c.placed_body_changes_ = bt.change_count();
     } else {
+        c.placed_body_transform_ = nullptr;
         pose.position = t.position();
         pose.rotation = t.rotation();
         pose.scale = t.lossy_scale();
@@ -189,6 +191,26 @@ void PhysicsSystem::place(Collider& c) {
     world_->set_pose(c.id_, pose);
     c.placed_changes_ = t.change_count();
     c.placed_local_changes_ = t.local_change_count();
+}
+
+bool PhysicsSystem::needs_placing(const Collider& c) const {
+    const Transform& t = c.transform();
+    if (c.placed_body_transform_ == nullptr)
+        return t.change_count() != c.placed_changes_ || t.local_change_count() != c.placed_local_changes_;
+    // Attached: the body must still be the one placed against (which also keeps its transform alive).
+    if (world_->body(c.id_) != c.placed_body_) return true;
+    const Transform& bt = *c.placed_body_transform_;
+    switch (c.placed_frame_) {
+        case Collider::Frame::body:
+            return bt.lossy_scale() != c.placed_body_scale_;
+        case Collider::Frame::below_body:
+            return t.local_change_count() != c.placed_local_changes_ ||
+                   bt.lossy_scale() != c.placed_body_scale_;
+        case Collider::Frame::world:
+            break;
+    }
+    return t.change_count() != c.placed_changes_ || t.local_change_count() != c.placed_local_changes_ ||
+           bt.change_count() != c.placed_body_changes_;
 }
 
 void PhysicsSystem::sync_body(Body& b) {
@@ -241,11 +263,7 @@ void PhysicsSystem::sync_transforms() {
             world_->set_stays(c->id_, listens_to_stays(o));
             c->placed_components_ = o.components().size();
         }
-        const Transform& t = c->transform();
-        if (t.change_count() != c->placed_changes_ || t.local_change_count() != c->placed_local_changes_ ||
-            (c->placed_body_transform_ &&
-             c->placed_body_transform_->change_count() != c->placed_body_changes_))
-            place(*c);
+        if (needs_placing(*c)) place(*c);
     }
 }
 

@@ -41,7 +41,7 @@ struct RaycastHit {
 };
 
 class PhysicsSystem final : public System {
-public:
+  public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
@@ -74,8 +74,9 @@ public:
     void add(Body& b);
     void remove(Body& b);
 
-private:
+  private:
     void place(Collider& c);
+    bool needs_placing(const Collider& c) const;
     void sync_body(Body& b);
     void dispatch();
     std::unique_ptr<physics::PhysicsWorld> world_;

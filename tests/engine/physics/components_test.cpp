@@ -145,6 +145,27 @@ TEST_F(Scene, ColliderBelowAMovingBodyFollowsItsLocalMoves) {
     EXPECT_TRUE(near(centre(), volume.transform().position()));
 }
 
+// A collider taken from below its body keeps following its own transform, also once the body it
+// was attached to is destroyed with its object.
+TEST_F(Scene, ColliderMovedAwayFromItsBodyOutlivesTheBody) {
+    auto& mover = h.world().create_object("Mover");
+    auto& body = mover.add_component<eng::Body>();
+    body.kinematic = true;
+    body.use_gravity = false;
+    auto& volume = h.world().create_object("Volume", &mover.transform());
+    volume.transform().set_local_position({0, 0, 1});
+    auto& sphere = volume.add_component<eng::SphereCollider>();
+    sphere.set_trigger(true);
+    h.step();
+    volume.transform().set_parent(nullptr);
+    h.step();
+    h.world().destroy(mover);
+    h.step();
+    volume.transform().set_position({5, 0, 0});
+    h.step();
+    EXPECT_LT(glm::length(sphere.bounds().center - glm::vec3(5, 0, 0)), 1e-4f);
+}
+
 TEST_F(Scene, StaysAreMadeOnlyWhereAComponentListensForThem) {
     auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
     auto& counter = zone.add_component<EnterCounter>();
