@@ -7,9 +7,13 @@
 namespace eng::physics {
 namespace {
 
-bool grid_mode(const WorldState& ws) { return ws.def.broadphase == Broadphase::grid; }
+bool grid_mode(const WorldState& ws) {
+    return ws.def.broadphase == Broadphase::grid;
+}
 
-bool is_moving(const ColliderSlot& c) { return c.body != no_slot || c.still_steps < steps_until_static; }
+bool is_moving(const ColliderSlot& c) {
+    return c.body != no_slot || c.still_steps < steps_until_static;
+}
 
 std::int16_t grid_for(const ColliderSlot& c) {
     return static_cast<std::int16_t>(grid_index(c.layer, grid_kind(c.is_trigger, is_moving(c))));
@@ -81,8 +85,10 @@ void grid_remove(WorldState& ws, std::uint32_t slot) {
 
 void refresh(WorldState& ws, std::uint32_t slot) {
     ColliderSlot& c = ws.colliders[slot];
-    if (c.body == no_slot) place(c.world, c.shape, c.pose);
-    else place(c.world, c.shape, world_pose_of(ws, c));
+    if (c.body == no_slot)
+        place(c.world, c.shape, c.pose);
+    else
+        place(c.world, c.shape, world_pose_of(ws, c));
     ws.bounds[slot] = c.world.bounds;
     c.still_steps = 0;
     if (!c.enabled) return;
@@ -98,15 +104,13 @@ void refresh(WorldState& ws, std::uint32_t slot) {
     mark_dirty(ws, slot);
 }
 
-const CellGrid& ready_grid(WorldState& ws, int index) {
+void rebuild_grid(WorldState& ws, int index) {
     WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
-    if (grid.stale) {
-        ws.items.clear();
-        for (const std::uint32_t slot : grid.members) ws.items.push_back({ws.bounds[slot], slot});
-        grid.cells.build(ws.items, ws.def.cell_size);
-        grid.stale = false;
-    }
-    return grid.cells;
+    ws.items.clear();
+    for (const std::uint32_t slot : grid.members)
+        ws.items.push_back({ws.bounds[slot], slot});
+    grid.cells.build(ws.items, ws.def.cell_size);
+    grid.stale = false;
 }
 
 void end_contacts(WorldState& ws, std::uint32_t slot) {

@@ -192,8 +192,15 @@ bool colliders_overlap(const ColliderSlot& a, const ColliderSlot& b);
 
 std::uint32_t next_query_stamp(WorldState& ws);
 
+// Rebuilds the grid `index` from its members.
+void rebuild_grid(WorldState& ws, int index);
+
 // The grid `index`, rebuilt first when it is stale.
-const CellGrid& ready_grid(WorldState& ws, int index);
+inline const CellGrid& ready_grid(WorldState& ws, int index) {
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
+    if (grid.stale) rebuild_grid(ws, index);
+    return grid.cells;
+}
 
 // Calls `f(grid)` for every grid of the selected kinds holding colliders on the layers of `mask`,
 // each made ready first.
