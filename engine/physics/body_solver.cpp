@@ -31,11 +31,6 @@ Aabb merged(const Aabb& a, const Aabb& b) {
     return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
-void refresh_colliders(WorldState& ws, const BodySlot& b) {
-    for (const std::uint32_t slot : b.colliders)
-        refresh(ws, slot);
-}
-
 void sort_by_creation(WorldState& ws, std::vector<std::uint32_t>& slots) {
     std::sort(slots.begin(), slots.end(),
               [&](std::uint32_t a, std::uint32_t b) { return ws.colliders[a].seq < ws.colliders[b].seq; });

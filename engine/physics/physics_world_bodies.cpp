@@ -34,11 +34,6 @@ std::string check_placement(const glm::vec3& position, const glm::quat& rotation
     return validate(pose);
 }
 
-void refresh_colliders(WorldState& ws, const BodySlot& b) {
-    for (const std::uint32_t slot : b.colliders)
-        refresh(ws, slot);
-}
-
 }  // namespace
 
 BodyId PhysicsWorld::create_body(const BodyDef& def) {

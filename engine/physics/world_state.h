@@ -171,6 +171,8 @@ std::uint32_t new_epoch(WorldState& ws);
 // Re-derives the collider's world shape, updates its grid cells and marks it dirty; a free
 // collider in a static grid moves to a moving one.
 void refresh(WorldState& ws, std::uint32_t slot);
+// `refresh` for every collider of the body.
+void refresh_colliders(WorldState& ws, const BodySlot& b);
 void mark_dirty(WorldState& ws, std::uint32_t slot);
 void grid_insert(WorldState& ws, std::uint32_t slot);
 void grid_remove(WorldState& ws, std::uint32_t slot);
