@@ -61,6 +61,7 @@ class Collider : public Component {
     glm::vec3 placed_body_scale_{1.0f};
     Frame placed_frame_ = Frame::world;
     std::uint32_t placed_local_changes_ = 0;
+    std::uint64_t placed_attachments_ = 0;  // the system's count of body changes then
 };
 
 class SphereCollider final : public Collider {

@@ -94,6 +94,7 @@ void PhysicsSystem::add(Body& b) {
     def.freeze_z = b.freeze_z;
     def.user_data = pack(b);
     b.id_ = world_->create_body(def);
+    ++attachments_;
     b.written_position_ = def.position;
     b.written_rotation_ = def.rotation;
     b.written_changes_ = t.change_count();
@@ -115,6 +116,7 @@ void PhysicsSystem::add(Body& b) {
 void PhysicsSystem::remove(Body& b) {
     if (b.id_.is_null()) return;
     world_->destroy_body(b.id_);
+    ++attachments_;
     b.id_ = {};
     bodies_[b.system_index_] = bodies_.back();
     bodies_[b.system_index_]->system_index_ = b.system_index_;
@@ -191,14 +193,19 @@ void PhysicsSystem::place(Collider& c) {
     world_->set_pose(c.id_, pose);
     c.placed_changes_ = t.change_count();
     c.placed_local_changes_ = t.local_change_count();
+    c.placed_attachments_ = attachments_;
 }
 
-bool PhysicsSystem::needs_placing(const Collider& c) const {
+bool PhysicsSystem::needs_placing(Collider& c) const {
     const Transform& t = c.transform();
     if (c.placed_body_transform_ == nullptr)
         return t.change_count() != c.placed_changes_ || t.local_change_count() != c.placed_local_changes_;
-    // Attached: the body must still be the one placed against (which also keeps its transform alive).
-    if (world_->body(c.id_) != c.placed_body_) return true;
+    // Attached: the body must still be the one placed against (which also keeps its transform
+    // alive). Attachments change only when bodies come and go.
+    if (c.placed_attachments_ != attachments_) {
+        if (world_->body(c.id_) != c.placed_body_) return true;
+        c.placed_attachments_ = attachments_;
+    }
     const Transform& bt = *c.placed_body_transform_;
     switch (c.placed_frame_) {
         case Collider::Frame::body:

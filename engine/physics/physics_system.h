@@ -76,7 +76,7 @@ class PhysicsSystem final : public System {
 
   private:
     void place(Collider& c);
-    bool needs_placing(const Collider& c) const;
+    bool needs_placing(Collider& c) const;
     void sync_body(Body& b);
     void dispatch();
     std::unique_ptr<physics::PhysicsWorld> world_;
@@ -84,6 +84,8 @@ class PhysicsSystem final : public System {
     std::vector<Collider*> colliders_;
     std::vector<Body*> bodies_;
     std::vector<physics::ColliderId> scratch_ids_;
+    // Grows whenever a body is created or destroyed: the only times colliders change bodies.
+    std::uint64_t attachments_ = 0;
 };
 
 }  // namespace eng
