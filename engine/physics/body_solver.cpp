@@ -205,6 +205,11 @@ void push_characters(WorldState& ws, float dt) {
     // Who may touch whom: other characters' solids (each pair once) and the other solids.
     ws.character_pairs.clear();
     ws.character_obstacles.clear();
+    // Room for two neighbours per solid from the start, so that a crowd pressing closer than ever
+    // rarely grows the lists in a running scene.
+    if (ws.character_pairs.capacity() < 2 * solids.size()) ws.character_pairs.reserve(2 * solids.size());
+    if (ws.character_obstacles.capacity() < 2 * solids.size())
+        ws.character_obstacles.reserve(2 * solids.size());
     const glm::vec3 margin(character_margin);
     for (std::uint32_t i = 0; i < solids.size(); ++i) {
         const std::uint32_t slot = solids[i].slot;
