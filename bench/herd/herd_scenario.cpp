@@ -22,8 +22,8 @@ namespace {
 constexpr float kHalfField = 50.0f;
 constexpr float kWalkable = kHalfField - 0.5f;  // the walkable area keeps 0.5 from the field's edge
 constexpr float kSheepRadius = 0.4f;
-constexpr std::array<glm::vec2, 8> kObstacles = {{{15, 5}, {-15, -5}, {5, 15}, {-5, -15},
-                                                  {38, 22}, {-38, 22}, {38, -22}, {-38, -22}}};
+constexpr std::array<glm::vec2, 8> kObstacles = {
+    {{15, 5}, {-15, -5}, {5, 15}, {-5, -15}, {38, 22}, {-38, 22}, {38, -22}, {-38, -22}}};
 constexpr float kObstacleHalf = 1.5f;
 constexpr glm::vec3 kPenCentre{0, 0, -45};
 constexpr float kPenHalf = 5.0f;
@@ -36,7 +36,9 @@ constexpr float kFleeEvery = 0.3f;
 
 enum Layer { kObstacle = 1, kSheep = 2, kHerder = 3, kGround = 4, kAwareness = 5, kPen = 6 };
 
-glm::vec3 Flat(glm::vec3 v) { return {v.x, 0.0f, v.z}; }
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0.0f, v.z};
+}
 glm::vec3 Normalised(glm::vec3 v) {
     const float length = glm::length(v);
     return length > 1e-6f ? v / length : glm::vec3(0.0f);
@@ -44,7 +46,7 @@ glm::vec3 Normalised(glm::vec3 v) {
 
 // Tells its sheep when the herder (the only collider its layer sees) comes and goes.
 class Awareness : public eng::Component {
-public:
+  public:
     Sheep* sheep = nullptr;
     void on_trigger_enter(eng::Collider&) override { sheep->SetHerderNear(true); }
     void on_trigger_exit(eng::Collider&) override { sheep->SetHerderNear(false); }
@@ -52,7 +54,7 @@ public:
 
 // Counts the sheep that enter (the only colliders its layer sees) and sends them back out.
 class Pen : public eng::Component {
-public:
+  public:
     Counts* counts = nullptr;
     void on_trigger_enter(eng::Collider& other) override {
         Sheep* sheep = other.get_component<Sheep>();
@@ -65,7 +67,7 @@ public:
 
 // Goes round the centre on a circle, placed by code every physics step.
 class Herder : public eng::Component {
-public:
+  public:
     Counts* counts = nullptr;
     void on_physics_step() override {
         ++counts->physics_steps;
@@ -73,7 +75,7 @@ public:
         transform().set_position({kHerderRadius * std::cos(angle_), 1.0f, kHerderRadius * std::sin(angle_)});
     }
 
-private:
+  private:
     float angle_ = 0.0f;
 };
 
@@ -94,7 +96,8 @@ void SetLayers(eng::World& world) {
     p.layers[kAwareness] = "Awareness";
     p.layers[kPen] = "Pen";
     for (int a = 0; a < 32; ++a)
-        for (int b = 0; b < 32; ++b) p.set_collides(a, b, false);
+        for (int b = 0; b < 32; ++b)
+            p.set_collides(a, b, false);
     p.set_collides(kSheep, kObstacle, true);
     p.set_collides(kSheep, kSheep, true);
     p.set_collides(kSheep, kHerder, true);
@@ -114,8 +117,10 @@ eng::SceneObject& Box(eng::World& world, const char* name, int layer, glm::vec3 
 bool Clear(glm::vec2 p) {
     const float margin = kSheepRadius + 0.5f;
     for (const glm::vec2 o : kObstacles)
-        if (std::abs(p.x - o.x) < kObstacleHalf + margin && std::abs(p.y - o.y) < kObstacleHalf + margin) return false;
-    return !(std::abs(p.x - kPenCentre.x) < kPenHalf + margin && std::abs(p.y - kPenCentre.z) < kPenHalf + margin);
+        if (std::abs(p.x - o.x) < kObstacleHalf + margin && std::abs(p.y - o.y) < kObstacleHalf + margin)
+            return false;
+    return !(std::abs(p.x - kPenCentre.x) < kPenHalf + margin &&
+             std::abs(p.y - kPenCentre.z) < kPenHalf + margin);
 }
 
 void AddSheep(eng::World& world, int index, glm::vec3 at, Counts& counts, eng::Transform& herder) {
@@ -156,7 +161,9 @@ glm::vec3 FreePoint(eng::Random& rng) {
     }
 }
 
-void Sheep::on_create() { agent_ = get_component<eng::nav::PathAgent>(); }
+void Sheep::on_create() {
+    agent_ = get_component<eng::nav::PathAgent>();
+}
 
 void Sheep::on_physics_step() {
     const float dt = eng::time::delta_time();
@@ -176,14 +183,16 @@ void Sheep::on_physics_step() {
     }
     sinceFlee_ += dt;
     if (herderNear_ && sinceFlee_ >= kFleeEvery) Flee();
-    if (fleeing_ && !agent_->has_path()) fleeing_ = false;
-    if (agent_->has_path()) ++counts->moves;
+    const bool walking = agent_->has_path();
+    if (fleeing_ && !walking) fleeing_ = false;
+    if (walking) ++counts->moves;
 }
 
 void Sheep::Wander() {
     const float angle = rng.range_float(0.0f, 6.2831853f);
     const float distance = rng.range_float(3.0f, 8.0f);
-    glm::vec3 to = Flat(transform().position()) + distance * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
+    glm::vec3 to =
+        Flat(transform().position()) + distance * glm::vec3(std::cos(angle), 0.0f, std::sin(angle));
     to.x = std::clamp(to.x, -kWalkable, kWalkable);
     to.z = std::clamp(to.z, -kWalkable, kWalkable);
     ++counts->wander_picks;
@@ -207,7 +216,8 @@ void Sheep::Walk(glm::vec3 destination, float speed) {
 
 void Build(eng::World& world, int sheep, Counts& counts) {
     SetLayers(world);
-    eng::SceneObject& field = Box(world, "Field", kGround, {0, -0.5f, 0}, {2 * kHalfField, 1, 2 * kHalfField});
+    eng::SceneObject& field =
+        Box(world, "Field", kGround, {0, -0.5f, 0}, {2 * kHalfField, 1, 2 * kHalfField});
     auto& ground = field.add_component<eng::nav::NavSurface>();
     ground.set_size({2 * kHalfField, 1, 2 * kHalfField});
     eng::nav::NavMeshHints hints;
@@ -238,7 +248,8 @@ void Build(eng::World& world, int sheep, Counts& counts) {
     herder.set_active(true);
 
     eng::Random place(kSeed);
-    for (int i = 0; i < sheep; ++i) AddSheep(world, i, FreePoint(place), counts, herder.transform());
+    for (int i = 0; i < sheep; ++i)
+        AddSheep(world, i, FreePoint(place), counts, herder.transform());
     world.system<eng::nav::NavigationSystem>().build_now();
 }
 

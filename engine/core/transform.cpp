@@ -46,7 +46,8 @@ glm::quat look(const glm::vec3& forward, const glm::vec3& up) {
     if (glm::dot(forward, forward) < 1e-12f) return glm::quat(1, 0, 0, 0);
     glm::vec3 f = glm::normalize(forward);
     glm::vec3 u = up;
-    if (glm::length(glm::cross(u, f)) < 1e-6f) u = std::fabs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
+    if (glm::length(glm::cross(u, f)) < 1e-6f)
+        u = std::fabs(f.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(0, 0, 1);
     return glm::quatLookAtLH(f, u);
 }
 
@@ -56,7 +57,8 @@ void Transform::invalidate() {
     if (dirty_) return;
     dirty_ = true;
     ++changes_;
-    for (Transform* c : children_) c->invalidate();
+    for (Transform* c : children_)
+        c->invalidate();
 }
 
 void Transform::update_world() const {
@@ -78,14 +80,17 @@ void Transform::update_world() const {
 
 void Transform::set_local_position(const glm::vec3& p) {
     local_position_ = p;
+    ++local_changes_;
     invalidate();
 }
 void Transform::set_local_rotation(const glm::quat& r) {
     local_rotation_ = glm::normalize(r);
+    ++local_changes_;
     invalidate();
 }
 void Transform::set_local_scale(const glm::vec3& s) {
     local_scale_ = s;
+    ++local_changes_;
     invalidate();
 }
 void Transform::set_local_euler_angles(const glm::vec3& degrees) {
@@ -108,7 +113,9 @@ const glm::mat4& Transform::local_to_world() const {
     update_world();
     return world_;
 }
-glm::mat4 Transform::world_to_local() const { return glm::inverse(local_to_world()); }
+glm::mat4 Transform::world_to_local() const {
+    return glm::inverse(local_to_world());
+}
 
 void Transform::set_position(const glm::vec3& p) {
     if (parent_) {
@@ -131,12 +138,22 @@ void Transform::set_position_and_rotation(const glm::vec3& p, const glm::quat& r
     set_rotation(r);
 }
 
-glm::vec3 Transform::euler_angles() const { return rotation::to_euler_degrees(rotation()); }
-void Transform::set_euler_angles(const glm::vec3& degrees) { set_rotation(rotation::from_euler_degrees(degrees)); }
+glm::vec3 Transform::euler_angles() const {
+    return rotation::to_euler_degrees(rotation());
+}
+void Transform::set_euler_angles(const glm::vec3& degrees) {
+    set_rotation(rotation::from_euler_degrees(degrees));
+}
 
-glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::forward() const {
+    return rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::right() const {
+    return rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::up() const {
+    return rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::set_forward(const glm::vec3& direction) {
     if (glm::dot(direction, direction) < 1e-12f) return;
@@ -160,7 +177,9 @@ glm::vec3 Transform::transform_point(const glm::vec3& local) const {
 glm::vec3 Transform::inverse_transform_point(const glm::vec3& world) const {
     return glm::vec3(world_to_local() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::transform_direction(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transform_direction(const glm::vec3& local) const {
+    return rotation() * local;
+}
 glm::vec3 Transform::inverse_transform_direction(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;
 }
@@ -199,6 +218,7 @@ void Transform::set_parent(Transform* parent, bool keep_world) {
             local_scale_ = ws;
         }
     }
+    ++local_changes_;
     dirty_ = false;
     invalidate();
     owner_->on_parent_changed();
@@ -232,7 +252,8 @@ void Transform::set_as_last_sibling() {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 

@@ -15,7 +15,7 @@ namespace eng {
 class SceneObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -49,6 +49,9 @@ public:
     /// was written, or the parent changed) since the world pose was last read. Compare two values
     /// taken right after reading the world pose to tell whether it is worth reading again.
     std::uint32_t change_count() const { return changes_; }
+    /// Grows whenever this transform's local pose or its parent is written, whether or not the world
+    /// pose was read meanwhile.
+    std::uint32_t local_change_count() const { return local_changes_; }
 
     glm::vec3 forward() const;
     glm::vec3 right() const;
@@ -83,7 +86,7 @@ public:
     Transform& root();
     bool is_child_of(const Transform& ancestor) const;
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     void invalidate();
@@ -100,6 +103,7 @@ private:
     mutable glm::vec3 world_scale_{1.0f};
     mutable bool dirty_ = true;
     std::uint32_t changes_ = 0;
+    std::uint32_t local_changes_ = 0;
 };
 
 namespace rotation {

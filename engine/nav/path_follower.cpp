@@ -78,14 +78,22 @@ glm::quat turn_towards(const glm::quat& rotation, const glm::vec3& direction, fl
     const float c = (forward.x * direction.x + forward.z * direction.z) / (fl * dl);
     const float s = (direction.x * forward.z - direction.z * forward.x) / (fl * dl);
     if (c > 0.0f && std::abs(s) < 1e-5f) return rotation;  // already facing it
-    const float limit = glm::radians(std::max(max_degrees, 0.0f));
+    // Every agent of a world turns by the same budget in a frame: its trigonometry is kept.
+    struct Budget {
+        float degrees = -1.0f, cos = 1.0f, half_cos = 1.0f, half_sin = 0.0f;
+    };
+    thread_local Budget budget;
+    if (max_degrees != budget.degrees) {
+        const float limit = glm::radians(std::max(max_degrees, 0.0f));
+        budget = {max_degrees, std::cos(limit), std::cos(0.5f * limit), std::sin(0.5f * limit)};
+    }
     float half_cos, half_sin;
-    if (c >= std::cos(limit)) {  // within this step's budget: face it exactly, without trigonometry
+    if (c >= budget.cos) {  // within this step's budget: face it exactly, without trigonometry
         half_cos = std::sqrt(std::max(0.0f, 0.5f * (1.0f + c)));
         half_sin = std::copysign(std::sqrt(std::max(0.0f, 0.5f * (1.0f - c))), s);
     } else {
-        half_cos = std::cos(0.5f * limit);
-        half_sin = std::copysign(std::sin(0.5f * limit), s);
+        half_cos = budget.half_cos;
+        half_sin = std::copysign(budget.half_sin, s);
     }
     const glm::quat turn{half_cos, 0.0f, half_sin, 0.0f};
     return glm::normalize(turn * rotation);

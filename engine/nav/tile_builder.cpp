@@ -55,6 +55,32 @@ void voxelize_box(rcContext& ctx, const NavBox& box, float min_up, int merge_thr
     const int x1 = std::min(hf.width - 1, static_cast<int>(std::floor((b.max.x - hf.bmin[0]) / cs)));
     const int z0 = std::max(0, static_cast<int>(std::floor((b.min.z - hf.bmin[2]) / cs)));
     const int z1 = std::min(hf.height - 1, static_cast<int>(std::floor((b.max.z - hf.bmin[2]) / cs)));
+    if (box.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+        // Upright: every column meets the box over the same heights, and the sums below are the
+        // general path's exactly (its rotations by the identity change no bits).
+        const float t_neg = -h.y - (0.0f - box.center.y);
+        const float t_pos = h.y - (0.0f - box.center.y);
+        const float lo = std::min(t_neg, t_pos), hi = std::max(t_neg, t_pos);
+        if (lo > hi || hi < hf.bmin[1] || lo > hf.bmax[1]) return;
+        const int smin =
+            std::clamp(static_cast<int>(std::floor((lo - hf.bmin[1]) / hf.ch)), 0, RC_SPAN_MAX_HEIGHT - 1);
+        const int smax = std::clamp(static_cast<int>(std::lround((hi - hf.bmin[1]) / hf.ch)), smin + 1,
+                                    RC_SPAN_MAX_HEIGHT);
+        const float exit_up = t_pos > t_neg ? 1.0f : -1.0f;
+        const bool ground = box.kind == NavBoxKind::walkable && exit_up >= min_up;
+        for (int z = z0; z <= z1; ++z) {
+            const float pz = hf.bmin[2] + (static_cast<float>(z) + 0.5f) * cs;
+            if (!(std::abs(pz - box.center.z) <= h.z)) continue;
+            for (int x = x0; x <= x1; ++x) {
+                const float px = hf.bmin[0] + (static_cast<float>(x) + 0.5f) * cs;
+                if (!(std::abs(px - box.center.x) <= h.x)) continue;
+                rcAddSpan(&ctx, hf, x, z, static_cast<unsigned short>(smin),
+                          static_cast<unsigned short>(smax), ground ? RC_WALKABLE_AREA : RC_NULL_AREA,
+                          merge_threshold);
+            }
+        }
+        return;
+    }
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             const glm::vec3 p{hf.bmin[0] + (static_cast<float>(x) + 0.5f) * cs, 0.0f,

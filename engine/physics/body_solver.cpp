@@ -27,10 +27,8 @@ float smallest_size(const WorldShape& s) {
     return std::min(s.half.x, std::min(s.half.y, s.half.z));
 }
 
-Aabb merged(const Aabb& a, const Aabb& b) { return {glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
-
-void refresh_colliders(WorldState& ws, const BodySlot& b) {
-    for (const std::uint32_t slot : b.colliders) refresh(ws, slot);
+Aabb merged(const Aabb& a, const Aabb& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
 }
 
 void sort_by_creation(WorldState& ws, std::vector<std::uint32_t>& slots) {
@@ -95,11 +93,13 @@ bool solve_body(WorldState& ws, std::uint32_t index, float dt) {
         const glm::vec3 margin(distance + size);
         gather_obstacles(ws, index, {region.min - margin, region.max + margin}, mask);
 
-        const int substeps = std::clamp(static_cast<int>(std::ceil(distance / (0.5f * size))), 1, max_substeps);
+        const int substeps =
+            std::clamp(static_cast<int>(std::ceil(distance / (0.5f * size))), 1, max_substeps);
         const float h = dt / static_cast<float>(substeps);
         auto shift = [&](const glm::vec3& delta) {
             position += delta;
-            for (WorldShape& s : ws.shapes) translate(s, delta);
+            for (WorldShape& s : ws.shapes)
+                translate(s, delta);
         };
         for (int step = 0; step < substeps; ++step) {
             shift(v * h);
@@ -113,7 +113,8 @@ bool solve_body(WorldState& ws, std::uint32_t index, float dt) {
                         if (!overlaps(ws.shapes[k].bounds, o.world.bounds)) continue;
                         glm::vec3 normal;
                         float depth = 0.0f;
-                        if (!shapes_penetration(ws.shapes[k], o.world, normal, depth) || depth <= slop) continue;
+                        if (!shapes_penetration(ws.shapes[k], o.world, normal, depth) || depth <= slop)
+                            continue;
                         const glm::vec3 free_normal = without_frozen(normal, b);
                         const float share = glm::length(free_normal);
                         if (share < min_free_share) continue;
@@ -141,7 +142,8 @@ void solve_dynamic_bodies(WorldState& ws, float dt) {
         const BodySlot& b = ws.bodies[i];
         if (b.alive && b.type == BodyType::dynamic && solve_body(ws, i, dt)) ws.moved_bodies.push_back(i);
     }
-    for (const std::uint32_t i : ws.moved_bodies) refresh_colliders(ws, ws.bodies[i]);
+    for (const std::uint32_t i : ws.moved_bodies)
+        refresh_colliders(ws, ws.bodies[i]);
 }
 
 void follow_kinematic_bodies(WorldState& ws, float dt) {
@@ -166,7 +168,8 @@ namespace {
 // together from further apart wait for the next step.
 constexpr float character_margin = 0.1f;
 
-// Moves a character body by `delta`, with the shapes of its solids.
+// Moves a character body by `delta`, with the world shapes of its solids (placed anew from the
+// body once the pushes are done).
 void push_character(WorldState& ws, std::uint32_t solid, const glm::vec3& delta, float dt) {
     auto& solids = ws.character_solids;
     const std::uint32_t body = solids[solid].body;
@@ -175,7 +178,7 @@ void push_character(WorldState& ws, std::uint32_t solid, const glm::vec3& delta,
     b.velocity += delta / dt;
     b.pushed = true;
     for (std::uint32_t k = solids[solid].first; k < solids.size() && solids[k].body == body; ++k)
-        translate(solids[k].shape, delta);
+        translate(ws.colliders[solids[k].slot].world, delta);
 }
 
 }  // namespace
@@ -193,7 +196,7 @@ void push_characters(WorldState& ws, float dt) {
             const ColliderSlot& c = ws.colliders[slot];
             if (!c.enabled || c.is_trigger) continue;
             ws.character_index[slot] = static_cast<std::uint32_t>(solids.size());
-            solids.push_back({slot, i, first, c.world});
+            solids.push_back({slot, i, first});
         }
         if (solids.size() > first) ws.character_bodies.push_back(i);
     }
@@ -202,20 +205,27 @@ void push_characters(WorldState& ws, float dt) {
     // Who may touch whom: other characters' solids (each pair once) and the other solids.
     ws.character_pairs.clear();
     ws.character_obstacles.clear();
+    // Room for two neighbours per solid from the start, so that a crowd pressing closer than ever
+    // rarely grows the lists in a running scene.
+    if (ws.character_pairs.capacity() < 2 * solids.size()) ws.character_pairs.reserve(2 * solids.size());
+    if (ws.character_obstacles.capacity() < 2 * solids.size())
+        ws.character_obstacles.reserve(2 * solids.size());
     const glm::vec3 margin(character_margin);
     for (std::uint32_t i = 0; i < solids.size(); ++i) {
         const std::uint32_t slot = solids[i].slot;
         const ColliderSlot& c = ws.colliders[slot];
         ws.candidates.clear();
-        visit_bounds(ws, {ws.bounds[slot].min - margin, ws.bounds[slot].max + margin}, ws.layers.collision_mask(c.layer),
-                     true, false, [&](std::uint32_t other) {
+        visit_bounds(ws, {ws.bounds[slot].min - margin, ws.bounds[slot].max + margin},
+                     ws.layers.collision_mask(c.layer), true, false, [&](std::uint32_t other) {
                          if (ws.colliders[other].body != c.body) ws.candidates.push_back(other);
                      });
         sort_by_creation(ws, ws.candidates);
         for (const std::uint32_t other : ws.candidates) {
             const std::uint32_t j = ws.character_index[other];
-            if (j == no_slot) ws.character_obstacles.emplace_back(i, other);
-            else if (j > i) ws.character_pairs.emplace_back(i, j);
+            if (j == no_slot)
+                ws.character_obstacles.emplace_back(i, other);
+            else if (j > i)
+                ws.character_pairs.emplace_back(i, j);
         }
     }
 
@@ -224,7 +234,10 @@ void push_characters(WorldState& ws, float dt) {
         for (const auto& [i, j] : ws.character_pairs) {
             glm::vec3 normal;
             float depth = 0.0f;
-            if (!shapes_penetration(solids[i].shape, solids[j].shape, normal, depth) || depth <= slop) continue;
+            if (!shapes_penetration(ws.colliders[solids[i].slot].world, ws.colliders[solids[j].slot].world,
+                                    normal, depth) ||
+                depth <= slop)
+                continue;
             glm::vec3 direction;
             const float share = ground_share(normal, ws.bodies[solids[i].body], direction);
             if (share < min_free_share) continue;
@@ -236,7 +249,10 @@ void push_characters(WorldState& ws, float dt) {
         for (const auto& [i, other] : ws.character_obstacles) {
             glm::vec3 normal;
             float depth = 0.0f;
-            if (!shapes_penetration(solids[i].shape, ws.colliders[other].world, normal, depth) || depth <= slop) continue;
+            if (!shapes_penetration(ws.colliders[solids[i].slot].world, ws.colliders[other].world, normal,
+                                    depth) ||
+                depth <= slop)
+                continue;
             glm::vec3 direction;
             const float share = ground_share(normal, ws.bodies[solids[i].body], direction);
             if (share < min_free_share) continue;
@@ -245,7 +261,8 @@ void push_characters(WorldState& ws, float dt) {
         }
         if (!pushed) break;
     }
-    for (const WorldState::CharacterSolid& s : solids) ws.character_index[s.slot] = no_slot;
+    for (const WorldState::CharacterSolid& s : solids)
+        ws.character_index[s.slot] = no_slot;
     for (const std::uint32_t i : ws.character_bodies)
         if (ws.bodies[i].pushed) refresh_colliders(ws, ws.bodies[i]);
 }

@@ -31,14 +31,16 @@ void CellGrid::build(const std::vector<Item>& items, float cell_size) {
         max_x_ = std::max(max_x_, item.bounds.max.x);
         max_z_ = std::max(max_z_, item.bounds.max.z);
     }
-    const std::int64_t budget = std::max<std::int64_t>(min_cell_budget, cells_per_item * static_cast<std::int64_t>(items.size()));
+    const std::int64_t budget =
+        std::max<std::int64_t>(min_cell_budget, cells_per_item * static_cast<std::int64_t>(items.size()));
     // Cells along an extent, saturating (also for an infinite or NaN extent).
     auto cells_along = [&](float extent) -> std::int64_t {
         const double n = static_cast<double>(extent) / static_cast<double>(cell_);
         return n < 1.0e9 ? static_cast<std::int64_t>(n) + 1 : std::int64_t{1000000000};
     };
     cell_ = cell_size;
-    while (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget && cell_ < 1.0e30f) cell_ *= 2.0f;
+    while (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget && cell_ < 1.0e30f)
+        cell_ *= 2.0f;
     if (cells_along(max_x_ - min_x_) * cells_along(max_z_ - min_z_) > budget) {
         // Bounds beyond any sensible world: no cells, every item is tested by every query.
         nx_ = nz_ = 0;
@@ -51,28 +53,34 @@ void CellGrid::build(const std::vector<Item>& items, float cell_size) {
 
     const std::size_t cells = static_cast<std::size_t>(nx_) * static_cast<std::size_t>(nz_);
     offsets_.assign(cells + 1, 0u);
-    auto covered = [&](const Item& item) {
-        return (std::int64_t{cell_x(item.bounds.max.x)} - cell_x(item.bounds.min.x) + 1) *
-               (std::int64_t{cell_z(item.bounds.max.z)} - cell_z(item.bounds.min.z) + 1);
-    };
-    // Count per cell, then place each item in every cell it covers.
-    for (const Item& item : items) {
-        if (covered(item) > max_cells_per_item) continue;
-        for (std::int32_t z = cell_z(item.bounds.min.z); z <= cell_z(item.bounds.max.z); ++z)
-            for (std::int32_t x = cell_x(item.bounds.min.x); x <= cell_x(item.bounds.max.x); ++x)
-                ++offsets_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x) + 1];
+    // Each item's cell rectangle, found once; an item covering too many cells is set aside.
+    spans_.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Aabb& b = items[i].bounds;
+        Span& s = spans_[i];
+        s = {cell_x(b.min.x), cell_x(b.max.x), cell_z(b.min.z), cell_z(b.max.z)};
+        if ((std::int64_t{s.x1} - s.x0 + 1) * (std::int64_t{s.z1} - s.z0 + 1) > max_cells_per_item) {
+            s.x0 = 1;  // empty: placed in no cell
+            s.x1 = 0;
+            oversized_.push_back(items[i]);
+        }
     }
-    for (std::size_t c = 0; c < cells; ++c) offsets_[c + 1] += offsets_[c];
+    // Count per cell, then place each item in every cell it covers.
+    const std::size_t row = static_cast<std::size_t>(nx_);
+    for (const Span& s : spans_)
+        for (std::int32_t z = s.z0; z <= s.z1; ++z)
+            for (std::int32_t x = s.x0; x <= s.x1; ++x)
+                ++offsets_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x) + 1];
+    for (std::size_t c = 0; c < cells; ++c)
+        offsets_[c + 1] += offsets_[c];
     cursor_.assign(offsets_.begin(), offsets_.end() - 1);
     entries_.resize(offsets_[cells]);
-    for (const Item& item : items) {
-        if (covered(item) > max_cells_per_item) {
-            oversized_.push_back(item);
-            continue;
-        }
-        for (std::int32_t z = cell_z(item.bounds.min.z); z <= cell_z(item.bounds.max.z); ++z)
-            for (std::int32_t x = cell_x(item.bounds.min.x); x <= cell_x(item.bounds.max.x); ++x)
-                entries_[cursor_[static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x)]++] = item;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Span& s = spans_[i];
+        for (std::int32_t z = s.z0; z <= s.z1; ++z)
+            for (std::int32_t x = s.x0; x <= s.x1; ++x)
+                entries_[cursor_[static_cast<std::size_t>(z) * row + static_cast<std::size_t>(x)]++] =
+                    items[i];
     }
 }
 

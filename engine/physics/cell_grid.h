@@ -14,7 +14,7 @@
 namespace eng::physics {
 
 class CellGrid {
-public:
+  public:
     struct Item {
         Aabb bounds;
         std::uint32_t slot;
@@ -34,7 +34,8 @@ public:
         const std::int32_t z0 = cell_z(box.min.z), z1 = cell_z(box.max.z);
         for (std::int32_t z = z0; z <= z1; ++z) {
             for (std::int32_t x = x0; x <= x1; ++x) {
-                const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
+                const std::size_t cell =
+                    static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
                 const Item* it = entries_.data() + offsets_[cell];
                 const Item* end = entries_.data() + offsets_[cell + 1];
                 for (; it != end; ++it) {
@@ -56,7 +57,7 @@ public:
     template <class F>
     void walk_ray(const glm::vec3& origin, const glm::vec3& direction, float& limit, F&& f) const;
 
-private:
+  private:
     bool touches_extent(const Aabb& box) const {
         return box.max.x >= min_x_ && box.min.x <= max_x_ && box.max.z >= min_z_ && box.min.z <= max_z_;
     }
@@ -74,13 +75,18 @@ private:
     std::int32_t nx_ = 0, nz_ = 0;
     std::vector<std::uint32_t> offsets_;  // per cell, into entries_; one more than the cell count
     std::vector<std::uint32_t> cursor_;
+    struct Span {
+        std::int32_t x0, x1, z0, z1;  // the cells an item covers, inclusive
+    };
+    std::vector<Span> spans_;  // per item, while building
     std::vector<Item> entries_;
     std::vector<Item> oversized_;
 };
 
 template <class F>
 void CellGrid::walk_ray(const glm::vec3& origin, const glm::vec3& direction, float& limit, F&& f) const {
-    for (const Item& item : oversized_) f(item.slot);
+    for (const Item& item : oversized_)
+        f(item.slot);
     if (entries_.empty()) return;
     // Clip the ray to the grid's rectangle.
     float t_in = 0.0f;
@@ -119,8 +125,10 @@ void CellGrid::walk_ray(const glm::vec3& origin, const glm::vec3& direction, flo
     const float delta_z = d[1] != 0.0f ? cell_ / std::fabs(d[1]) : inf;
     float entered = t_in;
     while (entered <= limit && entered <= t_out) {
-        const std::size_t cell = static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
-        for (std::uint32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k) f(entries_[k].slot);
+        const std::size_t cell =
+            static_cast<std::size_t>(z) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(x);
+        for (std::uint32_t k = offsets_[cell]; k < offsets_[cell + 1]; ++k)
+            f(entries_[k].slot);
         if (next_x < next_z) {
             entered = next_x;
             next_x += delta_x;

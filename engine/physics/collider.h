@@ -19,7 +19,7 @@ namespace eng {
 class Body;
 
 class Collider : public Component {
-public:
+  public:
     /// Centre of the shape in the object's local space.
     glm::vec3 center{0.0f};
     /// A trigger reports contacts and never pushes nor is pushed.
@@ -39,7 +39,7 @@ public:
     void on_enable() override;
     void on_disable() override;
 
-private:
+  private:
     friend class PhysicsSystem;
     physics::ColliderId id_;
     std::size_t system_index_ = 0;  // place in the system's list
@@ -50,28 +50,41 @@ private:
     bool placed_trigger_ = false;
     std::uint32_t placed_changes_ = 0;
     std::size_t placed_components_ = 0;
+    // The body the pose was last taken relative to (null id: none), its transform, change count
+    // and scale then, and how the pose was found: from world poses, or from the collider's own
+    // transform being the body's, or from its local pose right below the body's. In the last two
+    // the pose depends only on local values and the body's scale, not on where the body is.
+    enum class Frame : std::uint8_t { world, body, below_body };
+    physics::BodyId placed_body_;
+    const Transform* placed_body_transform_ = nullptr;
+    std::uint32_t placed_body_changes_ = 0;
+    glm::vec3 placed_body_scale_{1.0f};
+    Frame placed_frame_ = Frame::world;
+    std::uint32_t placed_local_changes_ = 0;
+    std::uint64_t placed_attachments_ = 0;  // the system's count of body changes then
 };
 
 class SphereCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     physics::Shape local_shape() const override { return physics::Sphere{center, radius}; }
 };
 
 class BoxCollider final : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};
     physics::Shape local_shape() const override { return physics::Box{center, size * 0.5f}; }
 };
 
 class CapsuleCollider final : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     /// Axis of the capsule: 0 = X, 1 = Y, 2 = Z.
     int direction = 1;
     physics::Shape local_shape() const override {
-        return physics::Capsule{center, radius, height, static_cast<physics::Axis>(direction < 0 || direction > 2 ? 1 : direction)};
+        return physics::Capsule{center, radius, height,
+                                static_cast<physics::Axis>(direction < 0 || direction > 2 ? 1 : direction)};
     }
 };
 

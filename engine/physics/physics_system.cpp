@@ -25,7 +25,8 @@ bool same_shape(const physics::Shape& a, const physics::Shape& b) {
             } else if constexpr (std::is_same_v<std::decay_t<decltype(x)>, physics::Box>) {
                 return x.center == y.center && x.half_extents == y.half_extents;
             } else {
-                return x.center == y.center && x.radius == y.radius && x.height == y.height && x.axis == y.axis;
+                return x.center == y.center && x.radius == y.radius && x.height == y.height &&
+                       x.axis == y.axis;
             }
         },
         a);
@@ -35,7 +36,8 @@ bool same_shape(const physics::Shape& a, const physics::Shape& b) {
 // generation still matches names the object it was taken from, which was a T.
 template <class T>
 T* unpack(std::uint64_t user_data) {
-    const Handle h{static_cast<std::uint32_t>(user_data >> 32), static_cast<std::uint32_t>(user_data & 0xffffffffu)};
+    const Handle h{static_cast<std::uint32_t>(user_data >> 32),
+                   static_cast<std::uint32_t>(user_data & 0xffffffffu)};
     return static_cast<T*>(detail::resolve(h));
 }
 
@@ -64,14 +66,18 @@ physics::WorldDef world_def() {
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<physics::PhysicsWorld>(world_def())) {
     const ProjectSettings& project = World::current().project();
     auto& layers = world_->layers();
-    for (int i = 0; i < 32; ++i) layers.set_name(i, project.layers[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 32; ++i)
+        layers.set_name(i, project.layers[static_cast<std::size_t>(i)]);
     for (int a = 0; a < 32; ++a)
-        for (int b = a; b < 32; ++b) layers.set_collides(a, b, project.layers_collide(a, b));
+        for (int b = a; b < 32; ++b)
+            layers.set_collides(a, b, project.layers_collide(a, b));
 }
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-const physics::LayerTable& PhysicsSystem::layers() const { return world_->layers(); }
+const physics::LayerTable& PhysicsSystem::layers() const {
+    return world_->layers();
+}
 
 // ---- registration ----------------------------------------------------------------------------
 
@@ -88,6 +94,7 @@ void PhysicsSystem::add(Body& b) {
     def.freeze_z = b.freeze_z;
     def.user_data = pack(b);
     b.id_ = world_->create_body(def);
+    ++attachments_;
     b.written_position_ = def.position;
     b.written_rotation_ = def.rotation;
     b.written_changes_ = t.change_count();
@@ -109,6 +116,7 @@ void PhysicsSystem::add(Body& b) {
 void PhysicsSystem::remove(Body& b) {
     if (b.id_.is_null()) return;
     world_->destroy_body(b.id_);
+    ++attachments_;
     b.id_ = {};
     bodies_[b.system_index_] = bodies_.back();
     bodies_[b.system_index_]->system_index_ = b.system_index_;
@@ -150,19 +158,66 @@ void PhysicsSystem::remove(Collider& c) {
 void PhysicsSystem::place(Collider& c) {
     const Transform& t = c.transform();
     physics::Pose pose;
-    pose.scale = t.lossy_scale();
     const physics::BodyId body = world_->body(c.id_);
+    c.placed_body_ = body;
+    c.placed_frame_ = Collider::Frame::world;
     if (!body.is_null()) {
-        const Transform& bt = static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
-        const glm::quat inv = glm::inverse(bt.rotation());
-        pose.position = inv * (t.position() - bt.position());
-        pose.rotation = inv * t.rotation();
+        const Transform& bt =
+            static_cast<const Component*>(unpack<Body>(world_->body_user_data(body)))->transform();
+        c.placed_body_transform_ = &bt;
+        c.placed_body_changes_ = bt.change_count();
+        c.placed_body_scale_ = bt.lossy_scale();
+        if (&t == &bt) {
+            // On the body's own object: the body's frame itself.
+            pose.scale = c.placed_body_scale_;
+            c.placed_frame_ = Collider::Frame::body;
+        } else if (t.parent() == &bt) {
+            // Right below the body: its local pose, in the body's scale, without going through the
+            // world pose (which is then never computed for it).
+            pose.position = c.placed_body_scale_ * t.local_position();
+            pose.rotation = t.local_rotation();
+            pose.scale = c.placed_body_scale_ * t.local_scale();
+            c.placed_frame_ = Collider::Frame::below_body;
+        } else {
+            const glm::quat inv = glm::inverse(bt.rotation());
+            pose.position = inv * (t.position() - bt.position());
+            pose.rotation = inv * t.rotation();
+            pose.scale = t.lossy_scale();
+        }
     } else {
+        c.placed_body_transform_ = nullptr;
         pose.position = t.position();
         pose.rotation = t.rotation();
+        pose.scale = t.lossy_scale();
     }
     world_->set_pose(c.id_, pose);
     c.placed_changes_ = t.change_count();
+    c.placed_local_changes_ = t.local_change_count();
+    c.placed_attachments_ = attachments_;
+}
+
+bool PhysicsSystem::needs_placing(Collider& c) const {
+    const Transform& t = c.transform();
+    if (c.placed_body_transform_ == nullptr)
+        return t.change_count() != c.placed_changes_ || t.local_change_count() != c.placed_local_changes_;
+    // Attached: the body must still be the one placed against (which also keeps its transform
+    // alive). Attachments change only when bodies come and go.
+    if (c.placed_attachments_ != attachments_) {
+        if (world_->body(c.id_) != c.placed_body_) return true;
+        c.placed_attachments_ = attachments_;
+    }
+    const Transform& bt = *c.placed_body_transform_;
+    switch (c.placed_frame_) {
+        case Collider::Frame::body:
+            return bt.lossy_scale() != c.placed_body_scale_;
+        case Collider::Frame::below_body:
+            return t.local_change_count() != c.placed_local_changes_ ||
+                   bt.lossy_scale() != c.placed_body_scale_;
+        case Collider::Frame::world:
+            break;
+    }
+    return t.change_count() != c.placed_changes_ || t.local_change_count() != c.placed_local_changes_ ||
+           bt.change_count() != c.placed_body_changes_;
 }
 
 void PhysicsSystem::sync_body(Body& b) {
@@ -194,7 +249,8 @@ void PhysicsSystem::sync_body(Body& b) {
 }
 
 void PhysicsSystem::sync_transforms() {
-    for (Body* b : bodies_) sync_body(*b);
+    for (Body* b : bodies_)
+        sync_body(*b);
     for (Collider* c : colliders_) {
         // Fields may have been changed on the component since the last step.
         const SceneObject& o = c->scene_object();
@@ -214,7 +270,7 @@ void PhysicsSystem::sync_transforms() {
             world_->set_stays(c->id_, listens_to_stays(o));
             c->placed_components_ = o.components().size();
         }
-        if (c->transform().change_count() != c->placed_changes_) place(*c);
+        if (needs_placing(*c)) place(*c);
     }
 }
 
@@ -246,9 +302,15 @@ void PhysicsSystem::dispatch() {
                 const TypeInfo* type = c.registered_type();
                 if (type && type->kind == TypeKind::component && !type->hooks.trigger) continue;
                 switch (e.phase) {
-                    case physics::ContactPhase::enter: c.on_trigger_enter(with); break;
-                    case physics::ContactPhase::stay: c.on_trigger_stay(with); break;
-                    case physics::ContactPhase::exit: c.on_trigger_exit(with); break;
+                    case physics::ContactPhase::enter:
+                        c.on_trigger_enter(with);
+                        break;
+                    case physics::ContactPhase::stay:
+                        c.on_trigger_stay(with);
+                        break;
+                    case physics::ContactPhase::exit:
+                        c.on_trigger_exit(with);
+                        break;
                 }
             }
         };
@@ -267,8 +329,9 @@ void PhysicsSystem::overlap_sphere(const glm::vec3& center, float radius, physic
         if (Collider* c = unpack<Collider>(world_->user_data(id))) out.push_back(c);
 }
 
-void PhysicsSystem::overlap_box(const glm::vec3& center, const glm::vec3& half_extents, const glm::quat& rotation,
-                                physics::LayerMask mask, bool include_triggers, std::vector<Collider*>& out) {
+void PhysicsSystem::overlap_box(const glm::vec3& center, const glm::vec3& half_extents,
+                                const glm::quat& rotation, physics::LayerMask mask, bool include_triggers,
+                                std::vector<Collider*>& out) {
     world_->overlap_box(center, half_extents, rotation, mask, include_triggers, scratch_ids_);
     out.clear();
     for (physics::ColliderId id : scratch_ids_)
@@ -276,7 +339,8 @@ void PhysicsSystem::overlap_box(const glm::vec3& center, const glm::vec3& half_e
 }
 
 std::optional<RaycastHit> PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float max_distance, physics::LayerMask mask, bool include_triggers) {
+                                                 float max_distance, physics::LayerMask mask,
+                                                 bool include_triggers) {
     auto hit = world_->raycast(origin, direction, max_distance, mask, include_triggers);
     if (!hit) return std::nullopt;
     Collider* c = unpack<Collider>(world_->user_data(hit->collider));

@@ -41,7 +41,7 @@ struct RaycastHit {
 };
 
 class PhysicsSystem final : public System {
-public:
+  public:
     PhysicsSystem();
     ~PhysicsSystem() override;
 
@@ -74,8 +74,9 @@ public:
     void add(Body& b);
     void remove(Body& b);
 
-private:
+  private:
     void place(Collider& c);
+    bool needs_placing(Collider& c) const;
     void sync_body(Body& b);
     void dispatch();
     std::unique_ptr<physics::PhysicsWorld> world_;
@@ -83,6 +84,8 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Body*> bodies_;
     std::vector<physics::ColliderId> scratch_ids_;
+    // Grows whenever a body is created or destroyed: the only times colliders change bodies.
+    std::uint64_t attachments_ = 0;
 };
 
 }  // namespace eng

@@ -11,21 +11,27 @@
 namespace eng::physics {
 namespace {
 
-bool finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 bool known(BodyType type) {
     return type == BodyType::dynamic || type == BodyType::kinematic || type == BodyType::character;
 }
 
+// The quick test, for the per-step path: finite, and a rotation that is not the zero quaternion.
+bool plausible_placement(const glm::vec3& position, const glm::quat& rotation) {
+    return finite(position) && std::isfinite(rotation.x) && std::isfinite(rotation.y) &&
+           std::isfinite(rotation.z) && std::isfinite(rotation.w) &&
+           (rotation.x != 0.0f || rotation.y != 0.0f || rotation.z != 0.0f || rotation.w != 0.0f);
+}
+
 std::string check_placement(const glm::vec3& position, const glm::quat& rotation) {
+    if (plausible_placement(position, rotation)) return {};
     Pose pose;
     pose.position = position;
     pose.rotation = rotation;
     return validate(pose);
-}
-
-void refresh_colliders(WorldState& ws, const BodySlot& b) {
-    for (const std::uint32_t slot : b.colliders) refresh(ws, slot);
 }
 
 }  // namespace
@@ -34,7 +40,8 @@ BodyId PhysicsWorld::create_body(const BodyDef& def) {
     WorldState& ws = *state_;
     std::string problem = check_placement(def.position, def.rotation);
     if (problem.empty() && !finite(def.velocity))
-        problem = fmt::format("velocity ({}, {}, {}) is not finite", def.velocity.x, def.velocity.y, def.velocity.z);
+        problem = fmt::format("velocity ({}, {}, {}) is not finite", def.velocity.x, def.velocity.y,
+                              def.velocity.z);
     if (problem.empty() && !known(def.type))
         problem = fmt::format("unknown body type {}", static_cast<int>(def.type));
     if (!problem.empty()) {
@@ -82,13 +89,16 @@ void PhysicsWorld::destroy_body(BodyId id) {
     ws.free_bodies.push_back(id.index);
 }
 
-bool PhysicsWorld::is_valid(BodyId id) const { return find(*state_, id) != nullptr; }
+bool PhysicsWorld::is_valid(BodyId id) const {
+    return find(*state_, id) != nullptr;
+}
 
 void PhysicsWorld::set_body_pose(BodyId id, const glm::vec3& position, const glm::quat& rotation) {
     WorldState& ws = *state_;
     BodySlot* b = find(ws, id);
     if (!b) return;
-    if (const std::string problem = check_placement(position, rotation); !problem.empty()) {
+    if (!plausible_placement(position, rotation)) {
+        const std::string problem = check_placement(position, rotation);
         log::error(fmt::format("physics world: cannot place body {}: {}", id.index, problem));
         return;
     }
@@ -103,7 +113,8 @@ void PhysicsWorld::move_kinematic(BodyId id, const glm::vec3& position, const gl
     WorldState& ws = *state_;
     BodySlot* b = find(ws, id);
     if (!b || b->type == BodyType::dynamic) return;
-    if (const std::string problem = check_placement(position, rotation); !problem.empty()) {
+    if (!plausible_placement(position, rotation)) {
+        const std::string problem = check_placement(position, rotation);
         log::error(fmt::format("physics world: cannot move kinematic body {}: {}", id.index, problem));
         return;
     }
@@ -126,8 +137,8 @@ void PhysicsWorld::set_velocity(BodyId id, const glm::vec3& velocity) {
     BodySlot* b = find(*state_, id);
     if (!b) return;
     if (!finite(velocity)) {
-        log::error(fmt::format("physics world: velocity ({}, {}, {}) of body {} is not finite", velocity.x, velocity.y,
-                               velocity.z, id.index));
+        log::error(fmt::format("physics world: velocity ({}, {}, {}) of body {} is not finite", velocity.x,
+                               velocity.y, velocity.z, id.index));
         return;
     }
     b->velocity = velocity;
@@ -142,7 +153,8 @@ void PhysicsWorld::set_body_type(BodyId id, BodyType type) {
     BodySlot* b = find(*state_, id);
     if (!b) return;
     if (!known(type)) {
-        log::error(fmt::format("physics world: unknown body type {} for body {}", static_cast<int>(type), id.index));
+        log::error(
+            fmt::format("physics world: unknown body type {} for body {}", static_cast<int>(type), id.index));
         return;
     }
     b->type = type;

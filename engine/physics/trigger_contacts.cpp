@@ -7,13 +7,19 @@ namespace {
 
 ContactEvent make_event(ContactPhase phase, const ColliderSlot& trigger, std::uint32_t trigger_slot,
                         const ColliderSlot& other, std::uint32_t other_slot) {
-    return {phase, {trigger_slot, trigger.generation}, {other_slot, other.generation}, trigger.user_data,
+    return {phase,
+            {trigger_slot, trigger.generation},
+            {other_slot, other.generation},
+            trigger.user_data,
             other.user_data};
 }
 
 ContactEvent make_event(ContactPhase phase, const ColliderSlot& trigger, std::uint32_t trigger_slot,
                         const ContactEntry& e) {
-    return {phase, {trigger_slot, trigger.generation}, {e.other, e.other_generation}, trigger.user_data,
+    return {phase,
+            {trigger_slot, trigger.generation},
+            {e.other, e.other_generation},
+            trigger.user_data,
             e.other_user_data};
 }
 
@@ -27,7 +33,8 @@ void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, st
         it = std::lower_bound(list.begin(), list.end(), other.seq,
                               [](const ContactEntry& e, std::uint64_t seq) { return e.other_seq < seq; });
     } else {
-        while (it != list.end() && it->other_seq < other.seq) ++it;
+        while (it != list.end() && it->other_seq < other.seq)
+            ++it;
     }
     if (it != list.end() && it->other_seq == other.seq) {
         if (it->other_epoch != epoch) {
@@ -39,41 +46,113 @@ void record(WorldState& ws, ColliderSlot& trigger, const ColliderSlot& other, st
         it->other_user_data = other.user_data;
         return;
     }
-    list.insert(it, ContactEntry{other.seq, other.user_data, other_slot, other.generation, epoch, ws.step_stamp, true});
+    list.insert(it, ContactEntry{other.seq, other.user_data, other_slot, other.generation, epoch,
+                                 ws.step_stamp, true});
 }
 
 void clear_dirty(WorldState& ws) {
-    for (const std::uint32_t slot : ws.dirty) ws.flags[slot].dirty = false;
+    for (const std::uint32_t slot : ws.dirty)
+        ws.flags[slot].dirty = false;
     ws.dirty.clear();
+}
+
+// Whether a pair of two changed colliders, one in grid `a` and one in grid `b` (a != b), is found
+// by the one in `b`: the larger grid's members look.
+bool found_from(const WorldState& ws, int a, int b) {
+    const std::size_t na = ws.grids[static_cast<std::size_t>(a)].members.size();
+    const std::size_t nb = ws.grids[static_cast<std::size_t>(b)].members.size();
+    return na != nb ? nb > na : b > a;
+}
+
+// A grid whose members are at least this many times as many as the asking grid's is not rebuilt
+// for the asking grid's changed members: its own members ask the small grid instead.
+constexpr std::size_t pull_ratio = 8;
+
+void count_dirty_members(WorldState& ws, int sign) {
+    for (const std::uint32_t slot : ws.dirty) {
+        const ColliderSlot& c = ws.colliders[slot];
+        if (c.alive && c.enabled && c.grid >= 0)
+            ws.grids[static_cast<std::size_t>(c.grid)].dirty_members += static_cast<std::uint32_t>(sign);
+    }
+}
+
+// Tests the pair of a changed collider and another one found by a grid query, and records it on
+// the trigger side(s).
+void test_pair(WorldState& ws, std::uint32_t slot, ColliderSlot& c, std::uint32_t other_slot) {
+    ColliderSlot& o = ws.colliders[other_slot];
+    if (c.body != no_slot && c.body == o.body) return;
+    if (!colliders_overlap(c, o)) return;
+    if (c.is_trigger) record(ws, c, o, other_slot);
+    if (o.is_trigger) record(ws, o, c, slot);
 }
 
 }  // namespace
 
 void update_contacts(WorldState& ws) {
-    if (ws.def.broadphase == Broadphase::grid) update_contacts_grid(ws);
-    else update_contacts_all_pairs(ws);
+    if (ws.def.broadphase == Broadphase::grid)
+        update_contacts_grid(ws);
+    else
+        update_contacts_all_pairs(ws);
     clear_dirty(ws);
 }
 
 void update_contacts_grid(WorldState& ws) {
-    // 1. Find the pairs that involve a changed collider. A pair of two changed colliders is handled
-    //    by the one in the lower slot. Only the grids of layers the changed collider collides with
-    //    are asked, and solids ask only for triggers.
+    // 1. Find the pairs that involve a changed collider. Only the grids of layers the changed
+    //    collider collides with are asked, and solids ask only for triggers. A pair of two changed
+    //    colliders is found from both sides, so it is handled by one: within a grid by the one in
+    //    the lower slot, across grids by the one in the grid that `found_from` names.
+    //    A stale grid much larger than the asking collider's (every sheep's awareness volume, asked
+    //    by one herder) is not rebuilt: the asking grid is "pulled" instead, its changed members
+    //    found by the large grid's unchanged members asking the small grid (its changed members ask
+    //    it anyway).
+    count_dirty_members(ws, 1);
+    ws.pulls.clear();
     for (std::size_t i = 0; i < ws.dirty.size(); ++i) {
         const std::uint32_t slot = ws.dirty[i];
         ColliderSlot& c = ws.colliders[slot];
         if (!c.alive || !c.enabled) continue;
+        bool others_handle = false;  // dirty members of the grid being asked handle their pairs
         auto pair = [&](std::uint32_t other_slot) {
             if (other_slot == slot) return;
-            ColliderSlot& o = ws.colliders[other_slot];
-            if (ws.flags[other_slot].dirty && other_slot < slot) return;
-            if (c.body != no_slot && c.body == o.body) return;
-            if (!colliders_overlap(c, o)) return;
-            if (c.is_trigger) record(ws, c, o, other_slot);
-            if (o.is_trigger) record(ws, o, c, slot);
+            if (ws.flags[other_slot].dirty &&
+                (others_handle || (ws.colliders[other_slot].grid == c.grid && other_slot < slot)))
+                return;
+            test_pair(ws, slot, c, other_slot);
         };
-        visit_bounds(ws, ws.bounds[slot], ws.layers.collision_mask(c.layer), c.is_trigger, true, pair);
+        const LayerMask mask = ws.layers.collision_mask(c.layer);
+        const std::size_t own_members = ws.grids[static_cast<std::size_t>(c.grid)].members.size();
+        for (int kind = c.is_trigger ? 0 : 2; kind < grid_kinds; ++kind) {
+            for (LayerMask layers = mask & ws.occupied[static_cast<std::size_t>(kind)]; layers != 0;
+                 layers &= layers - 1) {
+                const int index = grid_index(std::countr_zero(layers), kind);
+                const WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
+                others_handle = index != c.grid && found_from(ws, c.grid, index);
+                if (others_handle) {
+                    if (grid.dirty_members == grid.members.size()) continue;  // they all look themselves
+                    // Once pulled, every changed member of the small grid leaves the large one alone.
+                    const std::pair<int, int> pull(c.grid, index);
+                    if (std::find(ws.pulls.begin(), ws.pulls.end(), pull) != ws.pulls.end()) continue;
+                    if (grid.stale && grid.members.size() >= pull_ratio * own_members) {
+                        ws.pulls.push_back(pull);
+                        continue;
+                    }
+                }
+                ready_grid(ws, index).query(ws.bounds[slot], pair);
+            }
+        }
     }
+    // The large grids' unchanged members ask the pulled grids for their changed members.
+    for (const auto& [small, large] : ws.pulls) {
+        const CellGrid& cells = ready_grid(ws, small);
+        for (const std::uint32_t slot : ws.grids[static_cast<std::size_t>(large)].members) {
+            if (ws.flags[slot].dirty) continue;
+            ColliderSlot& c = ws.colliders[slot];
+            cells.query(ws.bounds[slot], [&](std::uint32_t other_slot) {
+                if (ws.flags[other_slot].dirty) test_pair(ws, slot, c, other_slot);
+            });
+        }
+    }
+    count_dirty_members(ws, -1);
 
     // 2. Walk the triggers in creation order: drop contacts that ended silently, raise exits for
     //    changed pairs not found again, enters for new ones.
@@ -124,7 +203,8 @@ void update_contacts_grid(WorldState& ws) {
         for (const auto& [seq, slot] : ws.trigger_order) {
             const ColliderSlot& t = ws.colliders[slot];
             for (const ContactEntry& e : t.contacts)
-                if (t.stays || ws.colliders[e.other].stays) ws.events.push_back(make_event(ContactPhase::stay, t, slot, e));
+                if (t.stays || ws.colliders[e.other].stays)
+                    ws.events.push_back(make_event(ContactPhase::stay, t, slot, e));
         }
     }
     ws.contact_count = pairs;
@@ -141,7 +221,8 @@ void update_contacts_all_pairs(WorldState& ws) {
             if (oi == ti || !o.alive || !o.enabled) continue;
             // A pair of triggers is tested once and recorded both ways.
             if (o.is_trigger && oi < ti) continue;
-            if (!may_touch(ws, t, o) || !overlaps(ws.bounds[ti], ws.bounds[oi]) || !colliders_overlap(t, o)) continue;
+            if (!may_touch(ws, t, o) || !overlaps(ws.bounds[ti], ws.bounds[oi]) || !colliders_overlap(t, o))
+                continue;
             const std::uint32_t te = ws.flags[ti].epoch;
             const std::uint32_t oe = ws.flags[oi].epoch;
             next.push_back({t.seq, o.seq, ti, oi, te, oe});
@@ -156,7 +237,8 @@ void update_contacts_all_pairs(WorldState& ws) {
     auto still_valid = [&](const PairRecord& p) {
         const ColliderSlot& t = ws.colliders[p.trigger];
         const ColliderSlot& o = ws.colliders[p.other];
-        return t.alive && o.alive && ws.flags[p.trigger].epoch == p.trigger_epoch && ws.flags[p.other].epoch == p.other_epoch;
+        return t.alive && o.alive && ws.flags[p.trigger].epoch == p.trigger_epoch &&
+               ws.flags[p.other].epoch == p.other_epoch;
     };
     auto event = [&](ContactPhase phase, const PairRecord& p) {
         return make_event(phase, ws.colliders[p.trigger], p.trigger, ws.colliders[p.other], p.other);
@@ -178,7 +260,8 @@ void update_contacts_all_pairs(WorldState& ws) {
             ++j;
         } else {
             // The same two colliders: a continuing contact unless one of them was reset meanwhile.
-            if (previous[i].trigger_epoch != next[j].trigger_epoch || previous[i].other_epoch != next[j].other_epoch)
+            if (previous[i].trigger_epoch != next[j].trigger_epoch ||
+                previous[i].other_epoch != next[j].other_epoch)
                 ws.enters.push_back(event(ContactPhase::enter, next[j]));
             ++i;
             ++j;
@@ -186,7 +269,8 @@ void update_contacts_all_pairs(WorldState& ws) {
     }
     ws.events.insert(ws.events.end(), ws.enters.begin(), ws.enters.end());
     for (const PairRecord& p : next)
-        if (ws.colliders[p.trigger].stays || ws.colliders[p.other].stays) ws.events.push_back(event(ContactPhase::stay, p));
+        if (ws.colliders[p.trigger].stays || ws.colliders[p.other].stays)
+            ws.events.push_back(event(ContactPhase::stay, p));
     ws.contact_count = next.size();
     std::swap(ws.pairs, ws.next_pairs);
 }

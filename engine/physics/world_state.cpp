@@ -1,15 +1,20 @@
 #include "engine/physics/world_state.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/physics/narrowphase.h"
 
 namespace eng::physics {
 namespace {
 
-bool grid_mode(const WorldState& ws) { return ws.def.broadphase == Broadphase::grid; }
+bool grid_mode(const WorldState& ws) {
+    return ws.def.broadphase == Broadphase::grid;
+}
 
-bool is_moving(const ColliderSlot& c) { return c.body != no_slot || c.still_steps < steps_until_static; }
+bool is_moving(const ColliderSlot& c) {
+    return c.body != no_slot || c.still_steps < steps_until_static;
+}
 
 std::int16_t grid_for(const ColliderSlot& c) {
     return static_cast<std::int16_t>(grid_index(c.layer, grid_kind(c.is_trigger, is_moving(c))));
@@ -79,10 +84,12 @@ void grid_remove(WorldState& ws, std::uint32_t slot) {
     c.grid = -1;
 }
 
-void refresh(WorldState& ws, std::uint32_t slot) {
+namespace {
+
+// `refresh` with the collider's world pose given.
+void refresh_at(WorldState& ws, std::uint32_t slot, const Pose& world) {
     ColliderSlot& c = ws.colliders[slot];
-    if (c.body == no_slot) place(c.world, c.shape, c.pose);
-    else place(c.world, c.shape, world_pose_of(ws, c));
+    place(c.world, c.shape, world);
     ws.bounds[slot] = c.world.bounds;
     c.still_steps = 0;
     if (!c.enabled) return;
@@ -98,15 +105,39 @@ void refresh(WorldState& ws, std::uint32_t slot) {
     mark_dirty(ws, slot);
 }
 
-const CellGrid& ready_grid(WorldState& ws, int index) {
-    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
-    if (grid.stale) {
-        ws.items.clear();
-        for (const std::uint32_t slot : grid.members) ws.items.push_back({ws.bounds[slot], slot});
-        grid.cells.build(ws.items, ws.def.cell_size);
-        grid.stale = false;
+bool same_bits(const Pose& a, const Pose& b) {
+    return std::memcmp(&a, &b, sizeof(Pose)) == 0;
+}
+
+}  // namespace
+
+void refresh(WorldState& ws, std::uint32_t slot) {
+    const ColliderSlot& c = ws.colliders[slot];
+    refresh_at(ws, slot, c.body == no_slot ? c.pose : world_pose_of(ws, c));
+}
+
+void refresh_colliders(WorldState& ws, const BodySlot& b) {
+    // Colliders of one body often share their pose relative to it (a body's shape and a volume on
+    // it): their world pose is composed once.
+    const Pose* local = nullptr;
+    Pose world;
+    for (const std::uint32_t slot : b.colliders) {
+        const Pose& pose = ws.colliders[slot].pose;
+        if (local == nullptr || !same_bits(*local, pose)) {
+            world = compose(b.position, b.rotation, pose);
+            local = &pose;
+        }
+        refresh_at(ws, slot, world);
     }
-    return grid.cells;
+}
+
+void rebuild_grid(WorldState& ws, int index) {
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
+    ws.items.clear();
+    for (const std::uint32_t slot : grid.members)
+        ws.items.push_back({ws.bounds[slot], slot});
+    grid.cells.build(ws.items, ws.def.cell_size);
+    grid.stale = false;
 }
 
 void end_contacts(WorldState& ws, std::uint32_t slot) {

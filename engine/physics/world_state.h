@@ -23,19 +23,23 @@ inline constexpr std::uint32_t steps_until_static = 8;
 // Grid mode keeps one grid per layer, kind (solid or trigger) and mobility (static or moving).
 inline constexpr int grid_kinds = 4;  // solid static, solid moving, trigger static, trigger moving
 inline constexpr int grid_count = LayerTable::count * grid_kinds;
-inline constexpr int grid_kind(bool is_trigger, bool moving) { return (is_trigger ? 2 : 0) + (moving ? 1 : 0); }
-inline constexpr int grid_index(int layer, int kind) { return layer * grid_kinds + kind; }
+inline constexpr int grid_kind(bool is_trigger, bool moving) {
+    return (is_trigger ? 2 : 0) + (moving ? 1 : 0);
+}
+inline constexpr int grid_index(int layer, int kind) {
+    return layer * grid_kinds + kind;
+}
 
 // One overlapping collider in a trigger's contact list (grid mode). The other's generation and user
 // data are copied so that the stays of a step read only the list.
 struct ContactEntry {
-    std::uint64_t other_seq;         // sort key: creation order of the other collider
-    std::uint64_t other_user_data;   // refreshed whenever the pair is found again
-    std::uint32_t other;             // its slot
+    std::uint64_t other_seq;        // sort key: creation order of the other collider
+    std::uint64_t other_user_data;  // refreshed whenever the pair is found again
+    std::uint32_t other;            // its slot
     std::uint32_t other_generation;
-    std::uint32_t other_epoch;       // its epoch when found; a different epoch means the contact ended silently
-    std::uint32_t seen;              // the step it was last found overlapping
-    bool fresh;                      // found this step for the first time: owes an enter
+    std::uint32_t other_epoch;  // its epoch when found; a different epoch means the contact ended silently
+    std::uint32_t seen;         // the step it was last found overlapping
+    bool fresh;                 // found this step for the first time: owes an enter
 };
 
 // Per slot, packed apart from the slots: read for every contact in every step.
@@ -46,7 +50,7 @@ struct SlotFlags {
 
 // The fields the per-step loops read come first, so that they share one cache line.
 struct alignas(64) ColliderSlot {
-    std::uint64_t seq = 0;          // creation order
+    std::uint64_t seq = 0;  // creation order
     std::uint64_t user_data = 0;
     std::uint32_t generation = 0;
     std::uint32_t body = no_slot;
@@ -54,17 +58,17 @@ struct alignas(64) ColliderSlot {
     bool alive = false;
     bool enabled = false;
     bool is_trigger = false;
-    bool stays = true;              // its contacts raise stays (a pair does when either side wants them)
+    bool stays = true;  // its contacts raise stays (a pair does when either side wants them)
     // Kept across reuse of the slot: list memberships are told apart by `seq`.
-    bool in_free_moving = false;    // in WorldState::free_moving
-    bool in_trigger_order = false;  // an entry with this `seq` is in WorldState::trigger_order
-    std::int16_t grid = -1;         // index into WorldState::grids, or -1
-    std::uint32_t member_index = 0; // position in WorldState::grids[grid].members
+    bool in_free_moving = false;     // in WorldState::free_moving
+    bool in_trigger_order = false;   // an entry with this `seq` is in WorldState::trigger_order
+    std::int16_t grid = -1;          // index into WorldState::grids, or -1
+    std::uint32_t member_index = 0;  // position in WorldState::grids[grid].members
     std::uint32_t still_steps = 0;
-    std::vector<ContactEntry> contacts;      // triggers, grid mode: overlapping colliders by creation order
+    std::vector<ContactEntry> contacts;  // triggers, grid mode: overlapping colliders by creation order
     WorldShape world;
     Shape shape;
-    Pose pose;                      // world pose, or relative to the body
+    Pose pose;  // world pose, or relative to the body
 };
 
 struct BodySlot {
@@ -120,12 +124,14 @@ struct WorldState {
     struct Grid {
         CellGrid cells;
         std::vector<std::uint32_t> members;
+        std::uint32_t dirty_members = 0;  // during the contact update: members in `dirty`
         bool stale = false;
     };
     std::array<Grid, grid_count> grids;
     std::array<LayerMask, grid_kinds> occupied{};
     std::vector<CellGrid::Item> items;
     std::vector<std::uint32_t> dirty;        // colliders whose contacts must be re-evaluated
+    std::vector<std::pair<int, int>> pulls;  // contact update: (small grid, large grid) asked the other way
     std::vector<std::uint32_t> free_moving;  // body-less colliders in a moving grid, to settle
     std::vector<std::pair<std::uint64_t, std::uint32_t>> trigger_order;  // (seq, slot), by seq
 
@@ -142,18 +148,19 @@ struct WorldState {
     std::vector<WorldShape> shapes;
     std::vector<std::uint32_t> solids;
     std::vector<std::uint32_t> moved_bodies;
-    // Character push-out, per step: the characters' solids with their shapes as pushed so far,
-    // the pairs of them that may touch, and the other solids each may be pushed out of.
+    // Character push-out, per step: the characters' solids (their world shapes are moved along as
+    // they are pushed, and placed anew from the body afterwards), the pairs of them that may touch,
+    // and the other solids each may be pushed out of.
     struct CharacterSolid {
         std::uint32_t slot;
         std::uint32_t body;
         std::uint32_t first;  // the body's first solid in the list (a body's solids are adjacent)
-        WorldShape shape;
     };
     std::vector<CharacterSolid> character_solids;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> character_pairs;      // indices into character_solids
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> character_pairs;  // indices into character_solids
     std::vector<std::pair<std::uint32_t, std::uint32_t>> character_obstacles;  // (index, collider slot)
-    std::vector<std::uint32_t> character_index;  // per collider slot: its index in character_solids, or no_slot
+    std::vector<std::uint32_t>
+        character_index;  // per collider slot: its index in character_solids, or no_slot
     std::vector<std::uint32_t> character_bodies;
 };
 
@@ -164,6 +171,8 @@ std::uint32_t new_epoch(WorldState& ws);
 // Re-derives the collider's world shape, updates its grid cells and marks it dirty; a free
 // collider in a static grid moves to a moving one.
 void refresh(WorldState& ws, std::uint32_t slot);
+// `refresh` for every collider of the body.
+void refresh_colliders(WorldState& ws, const BodySlot& b);
 void mark_dirty(WorldState& ws, std::uint32_t slot);
 void grid_insert(WorldState& ws, std::uint32_t slot);
 void grid_remove(WorldState& ws, std::uint32_t slot);
@@ -185,15 +194,23 @@ bool colliders_overlap(const ColliderSlot& a, const ColliderSlot& b);
 
 std::uint32_t next_query_stamp(WorldState& ws);
 
+// Rebuilds the grid `index` from its members.
+void rebuild_grid(WorldState& ws, int index);
+
 // The grid `index`, rebuilt first when it is stale.
-const CellGrid& ready_grid(WorldState& ws, int index);
+inline const CellGrid& ready_grid(WorldState& ws, int index) {
+    WorldState::Grid& grid = ws.grids[static_cast<std::size_t>(index)];
+    if (grid.stale) rebuild_grid(ws, index);
+    return grid.cells;
+}
 
 // Calls `f(grid)` for every grid of the selected kinds holding colliders on the layers of `mask`,
 // each made ready first.
 template <class F>
 void for_grids(WorldState& ws, LayerMask mask, bool solids, bool triggers, F&& f) {
     for (int kind = solids ? 0 : 2; kind < (triggers ? 4 : 2); ++kind) {
-        for (LayerMask layers = mask & ws.occupied[static_cast<std::size_t>(kind)]; layers != 0; layers &= layers - 1)
+        for (LayerMask layers = mask & ws.occupied[static_cast<std::size_t>(kind)]; layers != 0;
+             layers &= layers - 1)
             f(ready_grid(ws, grid_index(std::countr_zero(layers), kind)));
     }
 }

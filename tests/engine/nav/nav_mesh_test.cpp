@@ -113,6 +113,44 @@ TEST(NavMesh, NearestPoint_FromOffTheMeshLandsOnTheNearestEdge) {
     EXPECT_FALSE(mesh.nearest_point({500, 0, 500}));
 }
 
+// Upright boxes are filled by a shorter path than turned ones. A box turned by the quaternion
+// (-1, 0, 0, 0) is upright too but takes the general path, whose turns then change no bits: both
+// meshes must give exactly the same paths.
+TEST(NavMesh, Build_UprightBoxesGiveTheSameMeshAsTheGeneralFill) {
+    auto geometry = [](glm::quat rotation) {
+        NavGeometry g;
+        g.add({{10.05f, -0.5f, 9.93f}, {10.4f, 0.5f, 10.2f}, rotation, NavBoxKind::walkable});
+        g.add({{12.1f, 0.6f, 4.0f}, {2.05f, 0.6f, 3.1f}, rotation, NavBoxKind::walkable});
+        g.add({{6.2f, 1.0f, 12.7f}, {1.5f, 1.0f, 2.35f}, rotation, NavBoxKind::obstacle});
+        g.add({{15.0f, 0.9f, 15.0f}, {0.8f, 0.9f, 0.8f}, rotation, NavBoxKind::obstacle});
+        return g;
+    };
+    NavMesh upright;
+    NavMesh general;
+    ASSERT_TRUE(upright.build(geometry(glm::quat(1, 0, 0, 0))));
+    ASSERT_TRUE(general.build(geometry(glm::quat(-1, 0, 0, 0))));
+    int paths = 0;
+    for (float ax = 1.0f; ax < 20.0f; ax += 3.7f)
+        for (float az = 1.0f; az < 20.0f; az += 4.1f)
+            for (float bx = 2.0f; bx < 20.0f; bx += 5.3f)
+                for (float bz = 2.5f; bz < 20.0f; bz += 5.9f) {
+                    const auto a = upright.find_path({ax, 0, az}, {bx, 1.2f, bz});
+                    const auto b = general.find_path({ax, 0, az}, {bx, 1.2f, bz});
+                    ASSERT_EQ(a, b) << ax << " " << az << " -> " << bx << " " << bz;
+                    paths += a.size() > 2 ? 1 : 0;
+                }
+    EXPECT_GT(paths, 20);  // many of them turn round something
+    for (float x = 0.25f; x < 20.0f; x += 0.7f)
+        for (float z = 0.15f; z < 20.0f; z += 0.7f) {
+            const auto a = upright.nearest_point({x, 1.0f, z});
+            const auto b = general.nearest_point({x, 1.0f, z});
+            ASSERT_EQ(a.has_value(), b.has_value()) << x << " " << z;
+            if (a) {
+                ASSERT_EQ(*a, *b) << x << " " << z;
+            }
+        }
+}
+
 TEST(NavMesh, FindPath_GoesAroundAnObstacleOnTheMeshWithEveryPartition) {
     for (Partition partition : {Partition::watershed, Partition::monotone, Partition::layers}) {
         NavMeshSettings settings;

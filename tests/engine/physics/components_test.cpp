@@ -15,7 +15,7 @@
 namespace {
 
 class ContactLog : public eng::Component {
-public:
+  public:
     std::vector<std::string> events;
     void on_trigger_enter(eng::Collider& other) override { events.push_back("enter " + other.name()); }
     void on_trigger_stay(eng::Collider& other) override { events.push_back("stay " + other.name()); }
@@ -24,7 +24,7 @@ public:
 
 // Listens to enters only: its object's contacts need no stays.
 class EnterCounter : public eng::Component {
-public:
+  public:
     int enters = 0;
     void on_trigger_enter(eng::Collider&) override { ++enters; }
 };
@@ -76,7 +76,8 @@ TEST_F(Scene, DestroyedOrDeactivatedColliderLeavesNoExit) {
     b.set_active(false);
     h.step();  // A still stays until its destruction at the end of this frame
     h.step();
-    for (const auto& e : log.events) EXPECT_EQ(e.rfind("exit", 0), std::string::npos) << e;
+    for (const auto& e : log.events)
+        EXPECT_EQ(e.rfind("exit", 0), std::string::npos) << e;
     EXPECT_EQ(log.events, (std::vector<std::string>{"stay A"}));
 }
 
@@ -108,6 +109,63 @@ TEST_F(Scene, MovesOfParentsAndChangedFields_ReachTheWorldAtTheNextStep) {
     EXPECT_EQ(log.events, (std::vector<std::string>{"enter A", "stay A"}));
 }
 
+// A collider right below its body is placed from its local pose, without its world pose being
+// read: local moves made while the body moves every step must still reach the world, in the body's
+// rotation and scale.
+TEST_F(Scene, ColliderBelowAMovingBodyFollowsItsLocalMoves) {
+    auto& mover = h.world().create_object("Mover");
+    mover.transform().set_local_scale(glm::vec3(2.0f));
+    mover.transform().set_euler_angles({0, 90, 0});  // +Z turns into +X
+    auto& body = mover.add_component<eng::Body>();
+    body.kinematic = true;
+    body.use_gravity = false;
+    auto& volume = h.world().create_object("Volume", &mover.transform());
+    volume.transform().set_local_position({0, 0, 1});
+    auto& sphere = volume.add_component<eng::SphereCollider>();
+    sphere.radius = 0.5f;
+    sphere.set_trigger(true);
+    auto centre = [&] { return sphere.bounds().center; };
+    auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
+    for (int i = 1; i <= 3; ++i) {
+        mover.transform().set_position({0, 0, 0.1f * static_cast<float>(i)});
+        h.step();
+    }
+    EXPECT_TRUE(near(centre(), {2.0f, 0, 0.3f})) << centre().x << " " << centre().z;
+    volume.transform().set_local_position({0, 0, 3});  // written while its world pose is stale
+    mover.transform().set_position({0, 0, 0.4f});
+    h.step();
+    EXPECT_TRUE(near(centre(), {6.0f, 0, 0.4f})) << centre().x << " " << centre().z;
+    volume.transform().set_local_position({0, 0, 1});  // the body stands still this time
+    h.step();
+    EXPECT_TRUE(near(centre(), {2.0f, 0, 0.4f})) << centre().x << " " << centre().z;
+    mover.transform().set_local_scale(glm::vec3(1.0f));
+    h.step();
+    EXPECT_TRUE(near(centre(), {1.0f, 0, 0.4f})) << centre().x << " " << centre().z;
+    EXPECT_NEAR(sphere.bounds().size().x, 1.0f, 1e-4f);
+    EXPECT_TRUE(near(centre(), volume.transform().position()));
+}
+
+// A collider taken from below its body keeps following its own transform, also once the body it
+// was attached to is destroyed with its object.
+TEST_F(Scene, ColliderMovedAwayFromItsBodyOutlivesTheBody) {
+    auto& mover = h.world().create_object("Mover");
+    auto& body = mover.add_component<eng::Body>();
+    body.kinematic = true;
+    body.use_gravity = false;
+    auto& volume = h.world().create_object("Volume", &mover.transform());
+    volume.transform().set_local_position({0, 0, 1});
+    auto& sphere = volume.add_component<eng::SphereCollider>();
+    sphere.set_trigger(true);
+    h.step();
+    volume.transform().set_parent(nullptr);
+    h.step();
+    h.world().destroy(mover);
+    h.step();
+    volume.transform().set_position({5, 0, 0});
+    h.step();
+    EXPECT_LT(glm::length(sphere.bounds().center - glm::vec3(5, 0, 0)), 1e-4f);
+}
+
 TEST_F(Scene, StaysAreMadeOnlyWhereAComponentListensForThem) {
     auto& zone = add_sphere("Zone", {0, 0, 0}, true, 3.0f);
     auto& counter = zone.add_component<EnterCounter>();
@@ -116,7 +174,8 @@ TEST_F(Scene, StaysAreMadeOnlyWhereAComponentListensForThem) {
     EXPECT_EQ(counter.enters, 1);
     auto phases = [] {
         std::vector<eng::physics::ContactPhase> out;
-        for (const auto& e : eng::PhysicsSystem::get().world().contact_events()) out.push_back(e.phase);
+        for (const auto& e : eng::PhysicsSystem::get().world().contact_events())
+            out.push_back(e.phase);
         return out;
     };
     EXPECT_EQ(phases(), std::vector<eng::physics::ContactPhase>{eng::physics::ContactPhase::enter});
