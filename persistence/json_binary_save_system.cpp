@@ -141,6 +141,11 @@ void JsonBinarySaveSystem::CheckpointLocal() {
 void JsonBinarySaveSystem::SceneAwake() {
     useReadableSaves = false;
     saveTimer = 0.0f;
+    // Room for the writer's results, so that taking them in a running farm allocates nothing.
+    if (writeResults_.empty()) {
+        writeResults_.resize(4);
+        for (eng::files::WriteResult& r : writeResults_) r.path.reserve(256);
+    }
     // A second loader (arriving with a later scene) wakes the store again: reloading would throw
     // away everything written since the last write, so the table in memory stays.
     if (loaded_) return;
@@ -269,7 +274,8 @@ bool JsonBinarySaveSystem::WriteInBackground() {
             writeChecksum_.first.assign(ChecksumKey);
             writeChecksum_.second = Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()));
             eng::nrbf::encode_string_pairs_into(bytes, saveDict.Pairs(), std::span(&writeChecksum_, 1));
-            writeText_.assign(bytes.begin(), bytes.end());
+            // From the bytes' pointer: an iterator range of another type would go through a temporary.
+            writeText_.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
         if (writeText_.size() > MaxFileBytes)
             throw std::length_error(path + " would be " + std::to_string(writeText_.size()) +

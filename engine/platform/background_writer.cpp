@@ -65,11 +65,11 @@ public:
         writer_destroyed = true;
     }
 
-    void submit(std::string_view path, std::string& bytes, WriteRank rank) {
+    void submit(std::string_view path, const std::string& bytes, WriteRank rank) {
         {
             std::lock_guard lock(mutex_);
             Job& job = pending_for(path);
-            job.bytes.swap(bytes);
+            job.bytes.assign(bytes);  // copied: a slot's buffer grows to the largest file it held
             job.rank = rank;
             if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
         }
@@ -104,8 +104,8 @@ public:
                 continue;
             }
             if (into.size() <= n) into.resize(n + 1);
-            into[n].path.swap(r.path);
-            into[n].error.swap(r.error);
+            into[n].path.assign(r.path);  // copied: every slot keeps its own buffers
+            into[n].error.assign(r.error);
             ++n;
         }
         results_.count = kept;
@@ -120,9 +120,15 @@ public:
     }
 
 private:
+    // A slot keeps the path it was first used for, so its buffer stays the size of that file.
     Job& pending_for(std::string_view path) {
         for (std::size_t i = 0; i < pending_.count; ++i)
             if (pending_.items[i].path == path) return pending_.items[i];
+        for (std::size_t i = pending_.count; i < pending_.items.size(); ++i)
+            if (pending_.items[i].path == path) {
+                std::swap(pending_.items[i], pending_.items[pending_.count]);
+                return pending_.items[pending_.count++];
+            }
         Job& job = pending_.add();
         job.path.assign(path);
         return job;
@@ -172,8 +178,8 @@ private:
                 // The primary files' results are in before the secondary ones are written.
                 for (std::size_t i = 0; i < done_.count; ++i) {
                     WriteResult& r = results_.add();
-                    r.path.swap(done_.items[i].path);
-                    r.error.swap(done_.items[i].error);
+                    r.path.assign(done_.items[i].path);
+                    r.error.assign(done_.items[i].error);
                 }
                 done_.count = 0;
                 idle_.notify_all();
@@ -192,15 +198,14 @@ private:
                 bool newer = false;
                 for (std::size_t k = 0; k < pending_.count && !newer; ++k) newer = pending_.items[k].path == job.path;
                 if (newer) continue;
-                Job& back = pending_.add();
-                back.path.swap(job.path);
+                Job& back = pending_for(job.path);
                 back.bytes.swap(job.bytes);
                 back.rank = job.rank;
             }
             for (std::size_t i = 0; i < done_.count; ++i) {
                 WriteResult& r = results_.add();
-                r.path.swap(done_.items[i].path);
-                r.error.swap(done_.items[i].error);
+                r.path.assign(done_.items[i].path);
+                r.error.assign(done_.items[i].error);
             }
             working_.count = 0;
             last_round_ = std::chrono::steady_clock::now();
@@ -236,13 +241,12 @@ Writer& writer() {
 
 }  // namespace
 
-void write_in_background(std::string_view path, std::string& bytes, WriteRank rank) {
+void write_in_background(std::string_view path, const std::string& bytes, WriteRank rank) {
     if (writer_destroyed) {
         // Process exit: nobody is left to read a result.
         WriteResult r;
-        write_now({std::string(path), std::move(bytes), rank}, r);
+        write_now({std::string(path), bytes, rank}, r);
         if (!r.error.empty()) std::fprintf(stderr, "[error] [files] %s\n", r.error.c_str());
-        bytes.clear();
         return;
     }
     writer().submit(path, bytes, rank);
