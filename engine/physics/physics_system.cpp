@@ -294,13 +294,16 @@ void PhysicsSystem::dispatch() {
     for (const physics::ContactEvent& e : world_->contact_events()) {
         Collider* trigger = unpack<Collider>(e.trigger_user_data);
         Collider* other = unpack<Collider>(e.other_user_data);
+        const bool stay = e.phase == physics::ContactPhase::stay;
         auto deliver = [&](Collider& self, Collider& with) {
             SceneObject& o = self.scene_object();
             for (std::size_t i = 0; i < o.components().size(); ++i) {
                 if (!is_alive(&self) || !is_alive(&with) || !o.active_in_hierarchy()) return;
                 Component& c = *o.components()[i];
                 const TypeInfo* type = c.registered_type();
-                if (type && type->kind == TypeKind::component && !type->hooks.trigger) continue;
+                // Most stays reach objects whose components only care about enter and exit.
+                if (type && type->kind == TypeKind::component && !(stay ? type->hooks.trigger_stay : type->hooks.trigger))
+                    continue;
                 switch (e.phase) {
                     case physics::ContactPhase::enter:
                         c.on_trigger_enter(with);
