@@ -37,6 +37,15 @@ class Rng {
 using EventKey =
     std::tuple<int, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint64_t, std::uint64_t>;
 
+// A step's events, in the order the world raised them.
+std::vector<EventKey> Keys(const PhysicsWorld& world) {
+    std::vector<EventKey> out;
+    for (const ContactEvent& e : world.contact_events())
+        out.emplace_back(static_cast<int>(e.phase), e.trigger.index, e.trigger.generation, e.other.index,
+                         e.other.generation, e.trigger_user_data, e.other_user_data);
+    return out;
+}
+
 // Both worlds receive every call; ids agree because both allocate slots the same way.
 struct Twin {
     PhysicsWorld grid{WorldDef{.cell_size = 2.0f, .broadphase = Broadphase::grid}};
@@ -191,14 +200,7 @@ TEST(BroadphaseAgreement, GridAndAllPairs_AgreeOnARandomChangingScene) {
 
         w.both([](PhysicsWorld& world) { world.step(0.02f); });
 
-        auto keys = [](const PhysicsWorld& world) {
-            std::vector<EventKey> out;
-            for (const ContactEvent& e : world.contact_events())
-                out.emplace_back(static_cast<int>(e.phase), e.trigger.index, e.trigger.generation,
-                                 e.other.index, e.other.generation, e.trigger_user_data, e.other_user_data);
-            return out;
-        };
-        ASSERT_EQ(keys(w.grid), keys(w.all)) << "events differ at step " << step;
+        ASSERT_EQ(Keys(w.grid), Keys(w.all)) << "events differ at step " << step;
         total_events += w.grid.contact_events().size();
         for (const BodyId body : kinematic_bodies)
             ASSERT_EQ(w.grid.position(body), w.all.position(body))
@@ -332,14 +334,7 @@ TEST(BroadphaseAgreement, GridAndAllPairs_AgreeOnACrowdWatchingAFewSeekers) {
             }
 
         w.both([](PhysicsWorld& world) { world.step(0.02f); });
-        auto keys = [](const PhysicsWorld& world) {
-            std::vector<EventKey> out;
-            for (const ContactEvent& e : world.contact_events())
-                out.emplace_back(static_cast<int>(e.phase), e.trigger.index, e.trigger.generation,
-                                 e.other.index, e.other.generation, e.trigger_user_data, e.other_user_data);
-            return out;
-        };
-        ASSERT_EQ(keys(w.grid), keys(w.all)) << "events differ at step " << step;
+        ASSERT_EQ(Keys(w.grid), Keys(w.all)) << "events differ at step " << step;
         for (const ContactEvent& e : w.grid.contact_events())
             enters += e.phase == ContactPhase::enter ? 1 : 0;
     }

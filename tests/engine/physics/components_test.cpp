@@ -35,6 +35,19 @@ const bool registered = [] {
 
 struct Scene : ::testing::Test {
     eng::testing::Harness h{0.02};  // one physics step per frame
+    // Gives `mover` a kinematic body and a child "Volume" 1 m ahead with a trigger sphere of
+    // radius 0.5.
+    eng::SceneObject& add_volume_on_body(eng::SceneObject& mover) {
+        auto& body = mover.add_component<eng::Body>();
+        body.kinematic = true;
+        body.use_gravity = false;
+        auto& volume = h.world().create_object("Volume", &mover.transform());
+        volume.transform().set_local_position({0, 0, 1});
+        auto& sphere = volume.add_component<eng::SphereCollider>();
+        sphere.radius = 0.5f;
+        sphere.set_trigger(true);
+        return volume;
+    }
     eng::SceneObject& add_sphere(const char* name, glm::vec3 at, bool trigger, float radius = 0.5f) {
         auto& o = h.world().create_object(name);
         o.transform().set_position(at);
@@ -116,14 +129,8 @@ TEST_F(Scene, ColliderBelowAMovingBodyFollowsItsLocalMoves) {
     auto& mover = h.world().create_object("Mover");
     mover.transform().set_local_scale(glm::vec3(2.0f));
     mover.transform().set_euler_angles({0, 90, 0});  // +Z turns into +X
-    auto& body = mover.add_component<eng::Body>();
-    body.kinematic = true;
-    body.use_gravity = false;
-    auto& volume = h.world().create_object("Volume", &mover.transform());
-    volume.transform().set_local_position({0, 0, 1});
-    auto& sphere = volume.add_component<eng::SphereCollider>();
-    sphere.radius = 0.5f;
-    sphere.set_trigger(true);
+    auto& volume = add_volume_on_body(mover);
+    auto& sphere = *volume.get_component<eng::SphereCollider>();
     auto centre = [&] { return sphere.bounds().center; };
     auto near = [](glm::vec3 a, glm::vec3 b) { return glm::length(a - b) < 1e-4f; };
     for (int i = 1; i <= 3; ++i) {
@@ -149,13 +156,8 @@ TEST_F(Scene, ColliderBelowAMovingBodyFollowsItsLocalMoves) {
 // was attached to is destroyed with its object.
 TEST_F(Scene, ColliderMovedAwayFromItsBodyOutlivesTheBody) {
     auto& mover = h.world().create_object("Mover");
-    auto& body = mover.add_component<eng::Body>();
-    body.kinematic = true;
-    body.use_gravity = false;
-    auto& volume = h.world().create_object("Volume", &mover.transform());
-    volume.transform().set_local_position({0, 0, 1});
-    auto& sphere = volume.add_component<eng::SphereCollider>();
-    sphere.set_trigger(true);
+    auto& volume = add_volume_on_body(mover);
+    auto& sphere = *volume.get_component<eng::SphereCollider>();
     h.step();
     volume.transform().set_parent(nullptr);
     h.step();
