@@ -2,13 +2,12 @@
 
 #include "engine/data/fields.h"
 #include "engine/input/devices.h"
-#include "engine/input/mouse.h"
 #include "engine/input/screen.h"
-#include "engine/input/touchscreen.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/static_registry.h"
 #include "engine/render/camera.h"
 #include "engine/time/clock.h"
+#include "input/first_pointer.h"
 
 namespace Tarnwick::Inputs {
 namespace {
@@ -42,27 +41,19 @@ glm::vec3 TouchInput3D::WorldPoint(glm::vec2 screenPoint) const {
 }
 
 void TouchInput3D::on_frame() {
-    using eng::input::TouchPhase;
-    const eng::input::Touchscreen& screen = eng::input::touchscreen();
-    if (screen.touch_count() > 0) {
-        const eng::input::Touch& touch = screen.touches()[0];
-        if (!inputStarted) {
-            if (touch.phase == TouchPhase::began) Start(touch.position);
-        } else if (touch.phase == TouchPhase::moved) {
-            Update(touch.position);
-        } else if (touch.phase == TouchPhase::ended) {
-            End(touch.position);
-        }
-        return;
-    }
-    const eng::input::Mouse& mouse = eng::input::mouse();
-    using eng::input::MouseButton;
-    if (!inputStarted) {
-        if (mouse.went_down(MouseButton::left)) Start(mouse.position());
-    } else if (mouse.went_up(MouseButton::left)) {
-        End(mouse.position());
-    } else if (mouse.held(MouseButton::left)) {
-        Update(mouse.position());
+    glm::vec2 p;
+    switch (FirstPointerStep(inputStarted, p)) {
+        case PointerStep::Start:
+            Start(p);
+            break;
+        case PointerStep::Move:
+            Update(p);
+            break;
+        case PointerStep::End:
+            End(p);
+            break;
+        case PointerStep::None:
+            break;
     }
 }
 

@@ -6,15 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/event/event.h"
-#include "engine/routine/routine.h"
 #include "levels/level_bar.h"
 
 namespace eng::ui {
-class HorizontalLayoutGroup;
-class Image;
 class TextLabel;
 }  // namespace eng::ui
 

@@ -1,19 +1,15 @@
 #pragma once
 /// The second style of level bar: a fixed, authored list of icons recoloured per state (no icons
 /// are created). Same steps as `BarController`; its labels are 0-based.
+#include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
+#include <glm/vec4.hpp>
 
-#include <string>
-#include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "engine/event/event.h"
-#include "engine/routine/routine.h"
 #include "levels/level_bar.h"
 
 namespace eng::ui {
-class HorizontalLayoutGroup;
 class Image;
 class TextLabel;
 }  // namespace eng::ui

@@ -267,20 +267,18 @@ bool JsonBinarySaveSystem::WriteInBackground() {
         if (!path.empty() && path.back() != '/') path += '/';
         path += FileName;
         if (logOperations) eng::log::info("save JSON:\n" + eng::nrbf::to_readable_json(saveDict.Pairs()));
+        std::vector<std::uint8_t>& bytes = writeBytes_;
         if (useReadableSaves) {
-            writeText_ = eng::nrbf::to_readable_json(saveDict.Pairs());
+            const std::string text = eng::nrbf::to_readable_json(saveDict.Pairs());
+            bytes.assign(text.begin(), text.end());
         } else {
-            std::vector<std::uint8_t>& bytes = writeBytes_;
             writeChecksum_.first.assign(ChecksumKey);
             writeChecksum_.second = Hex8(eng::nrbf::pairs_checksum(saveDict.Pairs()));
             eng::nrbf::encode_string_pairs_into(bytes, saveDict.Pairs(), std::span(&writeChecksum_, 1));
-            // From the bytes' pointer: an iterator range of another type would go through a temporary.
-            writeText_.assign(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         }
-        if (writeText_.size() > MaxFileBytes)
-            throw std::length_error(path + " would be " + std::to_string(writeText_.size()) +
-                                    " bytes, more than the " + std::to_string(MaxFileBytes >> 20) +
-                                    " MiB a save may have");
+        if (bytes.size() > MaxFileBytes)
+            throw std::length_error(path + " would be " + std::to_string(bytes.size()) + " bytes, more than the " +
+                                    std::to_string(MaxFileBytes >> 20) + " MiB a save may have");
     } catch (const std::exception& e) {
         lastWriteError_ = e.what();
         eng::log::error(std::string("[JsonBinarySaveSystem] Could not write the save: ") + e.what() +
@@ -289,7 +287,9 @@ bool JsonBinarySaveSystem::WriteInBackground() {
     }
     // The preferences flushed by `Written` go to the same writer, which puts the save first and
     // holds them back while the save's writes fail.
-    files::write_in_background(path, writeText_, files::WriteRank::Primary);
+    files::write_in_background(
+        path, std::string_view(reinterpret_cast<const char*>(writeBytes_.data()), writeBytes_.size()),
+        files::WriteRank::Primary);
     changed_ = false;
     ProgressCommit::Written();
     if (logOperations) eng::log::info("Save handed to the writer for " + path);

@@ -108,7 +108,6 @@ private:
     // Kept between writes (see Write).
     std::string writePath_;
     std::vector<std::uint8_t> writeBytes_;
-    std::string writeText_;
     std::vector<eng::files::WriteResult> writeResults_;
     std::pair<std::string, std::string> writeChecksum_;
 };

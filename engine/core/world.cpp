@@ -521,9 +521,9 @@ void World::track(detail::EnabledList& list) {
     tracked_lists_.push_back(&list);
 }
 
-void World::add_system(std::type_index type, std::unique_ptr<System> s) {
+void World::add_system(std::unique_ptr<System> s) {
     systems_ordered_.push_back(s.get());
-    systems_.push_back({type, std::move(s)});
+    systems_.push_back(std::move(s));
     std::stable_sort(systems_ordered_.begin(), systems_ordered_.end(),
                      [](System* a, System* b) { return a->order() < b->order(); });
 }

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -159,7 +158,7 @@ public:
         if (key < systems_by_key_.size() && systems_by_key_[key] != nullptr) return static_cast<S&>(*systems_by_key_[key]);
         auto s = std::make_unique<S>();
         S& ref = *s;
-        add_system(std::type_index(typeid(S)), std::move(s));
+        add_system(std::move(s));
         if (key >= systems_by_key_.size()) systems_by_key_.resize(key + 1, nullptr);
         systems_by_key_[key] = &ref;
         return ref;
@@ -186,16 +185,12 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
-    struct SystemEntry {
-        std::type_index type;
-        std::unique_ptr<System> system;
-    };
     struct TimedDestroy {
         double due;
         Ref<Object> target;
     };
 
-    void add_system(std::type_index type, std::unique_ptr<System> s);
+    void add_system(std::unique_ptr<System> s);
     // Marks a component enabled (or not) for its hooks and the enabled-component lists.
     void set_enable_called(Component& c, bool on);
     // Fills a new enabled-component list and keeps it current from now on.
@@ -248,7 +243,7 @@ private:
     };
     DestroyScratch destroy_scratch_;
     bool processing_destroys_ = false;
-    std::vector<SystemEntry> systems_;
+    std::vector<std::unique_ptr<System>> systems_;
     std::vector<System*> systems_ordered_;
     std::vector<System*> systems_by_key_;  // by lookup key; null where none was made
     SceneLoader scene_loader_;

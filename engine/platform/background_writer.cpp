@@ -65,7 +65,7 @@ public:
         writer_destroyed = true;
     }
 
-    void submit(std::string_view path, const std::string& bytes, WriteRank rank) {
+    void submit(std::string_view path, std::string_view bytes, WriteRank rank) {
         {
             std::lock_guard lock(mutex_);
             Job& job = pending_for(path);
@@ -77,19 +77,11 @@ public:
     }
 
     void wait() {
-        std::unique_lock lock(mutex_);
-        ++hurry_;
-        wake_.notify_all();
-        idle_.wait(lock, [&] { return !busy_ && !writable(); });
-        --hurry_;
+        hurry_until([&] { return !busy_ && !writable(); });
     }
 
     void wait_primary() {
-        std::unique_lock lock(mutex_);
-        ++hurry_;
-        wake_.notify_all();
-        idle_.wait(lock, [&] { return !writing_primary_ && !has_pending(WriteRank::Primary); });
-        --hurry_;
+        hurry_until([&] { return !writing_primary_ && !has_pending(WriteRank::Primary); });
     }
 
     std::size_t take_results(std::string_view path, std::vector<WriteResult>& into) {
@@ -120,6 +112,16 @@ public:
     }
 
 private:
+    // Wakes the writer past its gap and blocks until `done` holds.
+    template <class Done>
+    void hurry_until(Done done) {
+        std::unique_lock lock(mutex_);
+        ++hurry_;
+        wake_.notify_all();
+        idle_.wait(lock, done);
+        --hurry_;
+    }
+
     // A slot keeps the path it was first used for, so its buffer stays the size of that file.
     Job& pending_for(std::string_view path) {
         for (std::size_t i = 0; i < pending_.count; ++i)
@@ -241,11 +243,11 @@ Writer& writer() {
 
 }  // namespace
 
-void write_in_background(std::string_view path, const std::string& bytes, WriteRank rank) {
+void write_in_background(std::string_view path, std::string_view bytes, WriteRank rank) {
     if (writer_destroyed) {
         // Process exit: nobody is left to read a result.
         WriteResult r;
-        write_now({std::string(path), bytes, rank}, r);
+        write_now({std::string(path), std::string(bytes), rank}, r);
         if (!r.error.empty()) std::fprintf(stderr, "[error] [files] %s\n", r.error.c_str());
         return;
     }

@@ -33,7 +33,7 @@ inline constexpr std::chrono::milliseconds min_gap{100};
 /// Hands a copy of `bytes` to the writer thread for an atomic write to `path`. The writer keeps its
 /// buffers, so once they have grown to the files' sizes a write allocates nothing. During process
 /// exit, after the thread is gone, the write happens at once on the calling thread.
-void write_in_background(std::string_view path, const std::string& bytes, WriteRank rank);
+void write_in_background(std::string_view path, std::string_view bytes, WriteRank rank);
 
 /// Blocks until no write is pending or running.
 void wait_for_background_writes();

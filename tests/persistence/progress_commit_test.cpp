@@ -36,6 +36,21 @@ struct ProgressCommitTest : SaveTest {
     void Keep(const std::string& file, const std::string& copy) {
         fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     }
+    /// A run that pays 30 of 100 coins into the pad, then earns 25 with nothing bought (so the save
+    /// is not written), and is killed once the preferences are written: the folder holds what
+    /// reached the disk.
+    void PayEarnAndKill() {
+        Boot();
+        Pay(70, 20);
+        commit::SetPreferenceInt("Bank_Coins", 95);
+        run->h.step();
+        eng::prefs::wait_until_written();
+        Keep(SavePath(), folder.path() + "/save-now");
+        Keep(PrefsPath(), folder.path() + "/prefs-now");
+        QuitAndSettle();
+        Keep(folder.path() + "/save-now", SavePath());
+        Keep(folder.path() + "/prefs-now", PrefsPath());
+    }
 };
 
 TEST_F(ProgressCommitTest, APaymentReachesTheSaveFileAtTheEndOfItsFrame) {
@@ -65,17 +80,7 @@ TEST_F(ProgressCommitTest, PreferencesOlderThanTheSaveAreTakenFromTheSave) {
 }
 
 TEST_F(ProgressCommitTest, CoinsEarnedAfterTheLastSaveAreKept) {
-    Boot();
-    Pay(70, 20);
-    commit::SetPreferenceInt("Bank_Coins", 95);  // earned: nothing bought, so the save is not written
-    run->h.step();
-    eng::prefs::wait_until_written();
-    Keep(SavePath(), folder.path() + "/save-now");
-    Keep(PrefsPath(), folder.path() + "/prefs-now");
-    QuitAndSettle();
-    // Killed here: what reached the disk is the pair above.
-    Keep(folder.path() + "/save-now", SavePath());
-    Keep(folder.path() + "/prefs-now", PrefsPath());
+    PayEarnAndKill();
     Boot();
     EXPECT_EQ(Save::GetInt("padcost"), 20);
     EXPECT_EQ(eng::prefs::get_int("Bank_Coins"), 95);
@@ -85,16 +90,7 @@ TEST_F(ProgressCommitTest, CoinsEarnedAfterTheLastSaveAreKept) {
 TEST_F(ProgressCommitTest, ALaterRunsCommitCarriesCopiesItDidNotChange) {
     // The first run: coins earned after its last save write reach only the preferences, so the
     // save's copy of the balance is older than the preferences (with the same commit number).
-    Boot();
-    Pay(70, 20);
-    commit::SetPreferenceInt("Bank_Coins", 95);
-    run->h.step();
-    eng::prefs::wait_until_written();
-    Keep(SavePath(), folder.path() + "/save-now");
-    Keep(PrefsPath(), folder.path() + "/prefs-now");
-    QuitAndSettle();
-    Keep(folder.path() + "/save-now", SavePath());
-    Keep(folder.path() + "/prefs-now", PrefsPath());
+    PayEarnAndKill();
     // The next run commits progress that has nothing to do with the coins, and dies after the
     // save was replaced and before the preferences were.
     Boot();

@@ -1,0 +1,14 @@
+#pragma once
+/// The one-finger gesture of the touch inputs: what this frame brings to a gesture that has (or has
+/// not) started. The first touch decides; with no touch on the screen, the left mouse button does
+/// (held counts as a move every frame).
+#include <glm/vec2.hpp>
+
+namespace Tarnwick::Inputs {
+
+enum class PointerStep { None, Start, Move, End };
+
+/// This frame's step, and in `position` where the pointer is for it.
+PointerStep FirstPointerStep(bool started, glm::vec2& position);
+
+}  // namespace Tarnwick::Inputs
