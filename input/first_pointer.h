@@ -11,4 +11,23 @@ enum class PointerStep { None, Start, Move, End };
 /// This frame's step, and in `position` where the pointer is for it.
 PointerStep FirstPointerStep(bool started, glm::vec2& position);
 
+/// Calls `start`, `move` or `end` with the pointer's position for this frame's step, if any.
+template <class Start, class Move, class End>
+void PollFirstPointer(bool started, Start&& start, Move&& move, End&& end) {
+    glm::vec2 p;
+    switch (FirstPointerStep(started, p)) {
+        case PointerStep::Start:
+            start(p);
+            break;
+        case PointerStep::Move:
+            move(p);
+            break;
+        case PointerStep::End:
+            end(p);
+            break;
+        case PointerStep::None:
+            break;
+    }
+}
+
 }  // namespace Tarnwick::Inputs

@@ -31,20 +31,9 @@ glm::vec2 TouchInput2D::EndPositionNormalized() {
 
 void TouchInput2D::on_frame() {
     (void)resetRegistered;
-    glm::vec2 p;
-    switch (FirstPointerStep(inputStarted, p)) {
-        case PointerStep::Start:
-            Start(p);
-            break;
-        case PointerStep::Move:
-            Update(p);
-            break;
-        case PointerStep::End:
-            End(p);
-            break;
-        case PointerStep::None:
-            break;
-    }
+    PollFirstPointer(
+        inputStarted, [this](glm::vec2 p) { Start(p); }, [this](glm::vec2 p) { Update(p); },
+        [this](glm::vec2 p) { End(p); });
 }
 
 void TouchInput2D::Start(glm::vec2 p) {

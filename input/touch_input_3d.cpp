@@ -41,20 +41,9 @@ glm::vec3 TouchInput3D::WorldPoint(glm::vec2 screenPoint) const {
 }
 
 void TouchInput3D::on_frame() {
-    glm::vec2 p;
-    switch (FirstPointerStep(inputStarted, p)) {
-        case PointerStep::Start:
-            Start(p);
-            break;
-        case PointerStep::Move:
-            Update(p);
-            break;
-        case PointerStep::End:
-            End(p);
-            break;
-        case PointerStep::None:
-            break;
-    }
+    PollFirstPointer(
+        inputStarted, [this](glm::vec2 p) { Start(p); }, [this](glm::vec2 p) { Update(p); },
+        [this](glm::vec2 p) { End(p); });
 }
 
 void TouchInput3D::Start(glm::vec2 p) {
